@@ -1,0 +1,38 @@
+# Shared build rules: every folder of src/ becomes one static library whose sources are found by glob,
+# and every folder of tests/ that mirrors it becomes one or two test executables.
+
+set(GLIMPLET_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
+
+# Every target compiles with the same flags and the same Qt modules, so one precompiled header serves all.
+add_library(glimplet_base INTERFACE)
+target_include_directories(glimplet_base INTERFACE ${GLIMPLET_SOURCE_ROOT})
+target_link_libraries(glimplet_base INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg Qt6::Concurrent Qt6::DBus
+  QCoro6::Core QCoro6::Network)
+target_compile_options(glimplet_base INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(glimplet_base INTERFACE QT_NO_KEYWORDS QT_NO_FOREACH)
+
+file(WRITE ${CMAKE_BINARY_DIR}/pch_anchor.cpp "// anchor for the shared precompiled header\n")
+add_library(glimplet_pch STATIC ${CMAKE_BINARY_DIR}/pch_anchor.cpp)
+target_link_libraries(glimplet_pch PUBLIC glimplet_base)
+target_precompile_headers(glimplet_pch PRIVATE
+  <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtNetwork/QtNetwork>
+  <QCoroTask> <QCoroCore> <expected> <optional> <vector> <map> <memory> <functional> <string>)
+
+# glimplet_module(NAME DIR <folder under src> [DEPS targets...])
+function(glimplet_module name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${GLIMPLET_SOURCE_ROOT}/${ARG_DIR}/*.cpp ${GLIMPLET_SOURCE_ROOT}/${ARG_DIR}/*.h)
+  set(target glimplet_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC glimplet_base ${ARG_DEPS})
+    target_precompile_headers(${target} REUSE_FROM glimplet_pch)
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE glimplet_base ${ARG_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY GLIMPLET_MODULES ${name})
+  set_property(GLOBAL PROPERTY GLIMPLET_MODULE_DIR_${name} ${ARG_DIR})
+endfunction()

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace glimplet {
+
+// The program's user defaults: typed values kept in memory and in one JSON file, mode 0600. A write
+// updates memory at once and reaches the disk at the end of the current event-loop turn (many writes in
+// one turn cost one file write), and at `flush()`.
+//
+// The typed readers convert a stored value of another kind as the defaults of the desktop this program
+// was first written for did; the table of conversions is in UserDefaults.cpp. Nothing convertible gives
+// 0, false or an empty value.
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    // The standard defaults: $XDG_CONFIG_HOME/Glimplet/defaults.json.
+    static UserDefaults& standard();
+    static QString standardPath();
+
+    // Defaults backed by `filePath`; an empty path keeps everything in memory only.
+    explicit UserDefaults(QString filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
+
+    QString filePath() const { return m_filePath; }
+
+    bool contains(const QString& key) const;
+    // The stored value as it is (bool, qint64, double, QString, QByteArray, QVariantList, QVariantMap),
+    // or nullopt when absent.
+    std::optional<QVariant> object(const QString& key) const;
+
+    bool boolValue(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+    std::optional<QByteArray> data(const QString& key) const;
+    std::optional<QVariantList> array(const QString& key) const;
+    std::optional<QVariantMap> dictionary(const QString& key) const;
+    std::optional<QStringList> stringArray(const QString& key) const;
+
+    void setBool(const QString& key, bool value);
+    void setInteger(const QString& key, qint64 value);
+    void setDouble(const QString& key, double value);
+    void setString(const QString& key, const QString& value);
+    void setData(const QString& key, const QByteArray& value);
+    void setArray(const QString& key, const QVariantList& value);
+    void setDictionary(const QString& key, const QVariantMap& value);
+    void remove(const QString& key);
+
+    // Writes pending changes now. Returns false when the file could not be written.
+    bool flush();
+    // How many times the file was written; lets tests see that writes are batched.
+    int fileWriteCount() const { return m_fileWrites; }
+
+Q_SIGNALS:
+    void changed(const QString& key);
+
+private:
+    void load();
+    void setValue(const QString& key, const QVariant& value);
+    void scheduleWrite();
+
+    QString m_filePath;
+    QVariantMap m_values;
+    bool m_writeScheduled = false;
+    bool m_dirty = false;
+    int m_fileWrites = 0;
+};
+
+} // namespace glimplet
