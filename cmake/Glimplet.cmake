@@ -12,6 +12,19 @@ target_link_libraries(glimplet_base INTERFACE
 target_compile_options(glimplet_base INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(glimplet_base INTERFACE QT_NO_KEYWORDS QT_NO_FOREACH)
 
+# Everything under resources/ is built into the program under ":/glimplet/", found by glob.
+file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources
+  ${PROJECT_SOURCE_DIR}/resources/*)
+list(FILTER resource_files EXCLUDE REGEX "\\.qrc$")
+file(WRITE ${CMAKE_BINARY_DIR}/resources_anchor.cpp "// anchor for the built-in resources\n")
+add_library(glimplet_resources STATIC ${CMAKE_BINARY_DIR}/resources_anchor.cpp)
+target_link_libraries(glimplet_resources PUBLIC Qt6::Core)
+set_target_properties(glimplet_resources PROPERTIES AUTOMOC OFF)
+list(TRANSFORM resource_files PREPEND ${PROJECT_SOURCE_DIR}/resources/)
+qt_add_resources(glimplet_resources glimplet PREFIX /glimplet BASE ${PROJECT_SOURCE_DIR}/resources
+  FILES ${resource_files})
+target_link_libraries(glimplet_base INTERFACE glimplet_resources)
+
 file(WRITE ${CMAKE_BINARY_DIR}/pch_anchor.cpp "// anchor for the shared precompiled header\n")
 add_library(glimplet_pch STATIC ${CMAKE_BINARY_DIR}/pch_anchor.cpp)
 target_link_libraries(glimplet_pch PUBLIC glimplet_base)
