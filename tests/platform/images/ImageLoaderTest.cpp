@@ -1,0 +1,291 @@
+#include "platform/images/ImageLoader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <libheif/heif.h>
+
+namespace glimplet {
+
+namespace {
+
+// Left half red, right half blue: after a turn, where red ends up tells which way the image went.
+QImage halves(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width / 2, height, Qt::red);
+    painter.fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
+    return image;
+}
+
+QByteArray encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (qstrcmp(format, "png") != 0)
+        writer.setQuality(95);
+    EXPECT_TRUE(writer.write(image)) << format << writer.errorString().toStdString();
+    return bytes;
+}
+
+// Qt cannot write EXIF, so the orientation tag is spliced in by hand: an APP1 segment right after the
+// JPEG's start-of-image marker holding a big-endian TIFF header and one IFD entry, Orientation (0x0112,
+// SHORT, 1 value).
+QByteArray jpegWithOrientation(const QImage& image, int orientation)
+{
+    const QByteArray jpeg = encode(image, "jpeg");
+    QByteArray tiff;
+    tiff.append("MM\x00\x2a", 4).append("\x00\x00\x00\x08", 4); // byte order, magic, first IFD at 8
+    tiff.append("\x00\x01", 2); // one entry
+    tiff.append("\x01\x12\x00\x03\x00\x00\x00\x01", 8); // tag, type SHORT, count 1
+    tiff.append(char(0)).append(char(orientation)).append("\x00\x00", 2); // value, padded to 4 bytes
+    tiff.append("\x00\x00\x00\x00", 4); // no next IFD
+    QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
+    const int length = int(payload.size()) + 2;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char(length >> 8)).append(char(length & 0xff)).append(payload);
+    EXPECT_TRUE(jpeg.startsWith("\xff\xd8"));
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 180 && qBlue(c) < 90 && qGreen(c) < 90;
+}
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(ImageLoader, BoundedSizeKeepsAspectAndNeverEnlarges)
+{
+    struct Case {
+        QSize size;
+        int max;
+        QSize expected;
+    };
+    const Case cases[] = {
+        { { 400, 100 }, 100, { 100, 25 } },
+        { { 100, 400 }, 100, { 25, 100 } },
+        { { 400, 100 }, 1000, { 400, 100 } },
+        { { 400, 100 }, 0, { 400, 100 } },
+        { { 3000, 1 }, 300, { 300, 1 } }, // a sliver keeps at least one pixel
+        { { 2880, 1800 }, 640, { 640, 400 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImageLoader::boundedSize(c.size, c.max), c.expected)
+            << c.size.width() << "×" << c.size.height();
+}
+
+TEST(ImageLoader, ScaledDecodeStaysWithinTheBoundForEveryFormat)
+{
+    const QImage source = halves(2000, 1000);
+    for (const char* format : { "png", "jpeg", "tiff", "webp" }) {
+        const QByteArray bytes = encode(source, format);
+        const auto full = ImageLoader::loadData(bytes);
+        ASSERT_TRUE(full.has_value()) << format;
+        EXPECT_EQ(full->size(), QSize(2000, 1000)) << format;
+
+        const auto small = ImageLoader::loadData(bytes, { .maxPixelSize = 300 });
+        ASSERT_TRUE(small.has_value()) << format;
+        EXPECT_EQ(small->size(), QSize(300, 150)) << format;
+        EXPECT_TRUE(isRed(small->pixel(20, 75))) << format;
+        EXPECT_TRUE(isBlue(small->pixel(280, 75))) << format;
+    }
+}
+
+TEST(ImageLoader, FormatComesFromTheContentNotTheName)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("really-a-png.jpg"), encode(halves(40, 20), "png"));
+    const auto image = ImageLoader::load(path);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->size(), QSize(40, 20));
+    EXPECT_EQ(ImageLoader::properties(path)->format, QByteArray("png"));
+}
+
+TEST(ImageLoader, ExifOrientationTurnsTheImageUpright)
+{
+    // The stored image is 80×40, red on the left. Each orientation says where the stored left edge belongs.
+    struct Case {
+        int orientation;
+        QSize upright;
+        QPoint redProbe;
+        QPoint blueProbe;
+    };
+    const Case cases[] = {
+        { 1, { 80, 40 }, { 5, 20 }, { 75, 20 } }, { 2, { 80, 40 }, { 75, 20 }, { 5, 20 } }, // mirrored
+        { 3, { 80, 40 }, { 75, 20 }, { 5, 20 } }, // half turn
+        { 6, { 40, 80 }, { 20, 5 }, { 20, 75 } }, // stored left edge goes to the top
+        { 8, { 40, 80 }, { 20, 75 }, { 20, 5 } }, // stored left edge goes to the bottom
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = writeFile(dir, QStringLiteral("o%1.jpg").arg(c.orientation),
+            jpegWithOrientation(halves(80, 40), c.orientation));
+
+        const auto properties = ImageLoader::properties(path);
+        ASSERT_TRUE(properties.has_value());
+        EXPECT_EQ(properties->orientation, c.orientation);
+        EXPECT_EQ(properties->storedSize, QSize(80, 40));
+        EXPECT_EQ(properties->uprightSize(), c.upright);
+
+        const auto upright = ImageLoader::load(path);
+        ASSERT_TRUE(upright.has_value());
+        EXPECT_EQ(upright->size(), c.upright) << c.orientation;
+        EXPECT_TRUE(isRed(upright->pixel(c.redProbe))) << c.orientation;
+        EXPECT_TRUE(isBlue(upright->pixel(c.blueProbe))) << c.orientation;
+
+        const auto asStored = ImageLoader::load(path, { .applyOrientation = false });
+        ASSERT_TRUE(asStored.has_value());
+        EXPECT_EQ(asStored->size(), QSize(80, 40));
+        EXPECT_TRUE(isRed(asStored->pixel(5, 20))) << c.orientation;
+
+        // The bound applies to the upright result as well.
+        const auto bounded = ImageLoader::load(path, { .maxPixelSize = 20 });
+        ASSERT_TRUE(bounded.has_value());
+        EXPECT_EQ(bounded->size(), c.upright / 4) << c.orientation;
+    }
+}
+
+TEST(ImageLoader, TallCaptureBeyondQtsDefaultAllocationLimit)
+{
+    // 1000×40000 at 4 bytes a pixel is 160 MB, past the 128 MB that QImageReader refuses by default.
+    QByteArray png;
+    {
+        QImage tall(1000, 40000, QImage::Format_RGB32);
+        tall.fill(Qt::white);
+        QPainter painter(&tall);
+        painter.fillRect(0, 39990, 1000, 10, Qt::red);
+        painter.end();
+        png = encode(tall, "png");
+    }
+    {
+        // Qt's limit is process-wide and the loader may have raised it already: show the plain reader
+        // failing under Qt's default, then put back whatever was set.
+        const int before = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(128);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader plain(&buffer);
+        EXPECT_TRUE(plain.read().isNull());
+        QImageReader::setAllocationLimit(before);
+    }
+    const auto image = ImageLoader::loadData(png);
+    ASSERT_TRUE(image.has_value()) << image.error().message.toStdString();
+    EXPECT_EQ(image->size(), QSize(1000, 40000));
+    EXPECT_EQ(image->pixel(500, 39995), qRgb(255, 0, 0));
+    EXPECT_EQ(image->pixel(500, 100), qRgb(255, 255, 255));
+}
+
+TEST(ImageLoader, FailuresSayWhatWentWrong)
+{
+    QTemporaryDir dir;
+    const auto missing = ImageLoader::load(dir.filePath(QStringLiteral("none.png")));
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().kind, ImageError::Kind::Unreadable);
+
+    const auto garbage = ImageLoader::loadData(QByteArray("this is not an image at all"));
+    ASSERT_FALSE(garbage.has_value());
+    EXPECT_EQ(garbage.error().kind, ImageError::Kind::Unsupported);
+    EXPECT_FALSE(ImageLoader::propertiesOfData(QByteArray("this is not an image at all")).has_value());
+
+    // A PNG cut off in its pixel data.
+    const QByteArray png = encode(halves(200, 200), "png");
+    const auto truncated = ImageLoader::loadData(png.left(png.size() / 2));
+    ASSERT_FALSE(truncated.has_value());
+    EXPECT_EQ(truncated.error().kind, ImageError::Kind::Decode);
+}
+
+namespace {
+
+heif_error appendToByteArray(heif_context*, const void* data, size_t size, void* userdata)
+{
+    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
+}
+
+// A HEIC made with libheif's own HEVC encoder, marked to be shown turned by `orientation`.
+QByteArray makeHeic(const QImage& source, heif_orientation orientation)
+{
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 95);
+    heif_image* image = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = orientation;
+    const heif_error encoded = heif_context_encode_image(context, image, encoder, options, nullptr);
+    EXPECT_EQ(encoded.code, heif_error_Ok) << encoded.message;
+    QByteArray bytes;
+    heif_writer writer { 1, &appendToByteArray };
+    heif_context_write(context, &writer, &bytes);
+    heif_encoding_options_free(options);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageLoader, HeicThroughLibheifWithItsRotation)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC)
+        || !heif_have_decoder_for_format(heif_compression_HEVC))
+        GTEST_SKIP() << "the installed libheif cannot encode and decode HEVC";
+
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, QStringLiteral("photo.heic"), makeHeic(halves(128, 64), heif_orientation_rotate_90_cw));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ImageLoader::isHeif(file.read(64)));
+
+    const auto properties = ImageLoader::properties(path);
+    ASSERT_TRUE(properties.has_value());
+    EXPECT_EQ(properties->format, QByteArray("heif"));
+    EXPECT_EQ(properties->uprightSize(), QSize(64, 128));
+
+    const auto upright = ImageLoader::load(path);
+    ASSERT_TRUE(upright.has_value()) << upright.error().message.toStdString();
+    EXPECT_EQ(upright->size(), QSize(64, 128));
+    EXPECT_TRUE(isRed(upright->pixel(32, 10)));
+    EXPECT_TRUE(isBlue(upright->pixel(32, 118)));
+
+    const auto asStored = ImageLoader::load(path, { .applyOrientation = false });
+    ASSERT_TRUE(asStored.has_value());
+    EXPECT_EQ(asStored->size(), QSize(128, 64));
+    EXPECT_TRUE(isRed(asStored->pixel(10, 32)));
+
+    const auto small = ImageLoader::load(path, { .maxPixelSize = 32 });
+    ASSERT_TRUE(small.has_value());
+    EXPECT_EQ(small->size(), QSize(16, 32));
+}
+
+} // namespace glimplet
