@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -44,6 +46,8 @@ public:
     std::optional<QVariantList> array(const QString& key) const;
     std::optional<QVariantMap> dictionary(const QString& key) const;
     std::optional<QStringList> stringArray(const QString& key) const;
+    // A URL stored with setUrl, or a string holding an absolute path ("~" expanded) or a URL with a scheme.
+    std::optional<QUrl> url(const QString& key) const;
 
     void setBool(const QString& key, bool value);
     void setInteger(const QString& key, qint64 value);
@@ -52,6 +56,8 @@ public:
     void setData(const QString& key, const QByteArray& value);
     void setArray(const QString& key, const QVariantList& value);
     void setDictionary(const QString& key, const QVariantMap& value);
+    // Stored as the URL's text, so the file stays readable.
+    void setUrl(const QString& key, const QUrl& value);
     void remove(const QString& key);
 
     // Writes pending changes now. Returns false when the file could not be written.
@@ -71,6 +77,7 @@ private:
     QVariantMap m_values;
     bool m_writeScheduled = false;
     bool m_dirty = false;
+    bool m_damaged = false; // the file on disk could not be read whole; keep it aside before overwriting
     int m_fileWrites = 0;
 };
 

@@ -34,6 +34,13 @@ namespace FileOps {
     // (copies into the target folder first, then renames there without replacing).
     FileResult<void> moveNoReplace(const QString& from, const QString& to);
 
+    // The two fallbacks of moveNoReplace, callable on their own so that each can be checked on any file
+    // system: a rename that never replaces for file systems without RENAME_NOREPLACE (link + unlink, or an
+    // exclusive placeholder where hard links are refused), and the move between file systems (a staged copy
+    // in the target folder renamed into place, then the original removed; files only).
+    FileResult<void> renameNoReplaceWithoutKernelSupport(const QString& from, const QString& to);
+    FileResult<void> moveAcrossFileSystems(const QString& from, const QString& to, bool replace);
+
     // Moves `from` to `to`, replacing `to` atomically. Works across file systems.
     FileResult<void> moveReplacing(const QString& from, const QString& to);
 
@@ -79,9 +86,12 @@ public:
     void discard();
 
 private:
+    FileResult<void> closeStaging();
+
     QString m_targetPath;
     QString m_stagingPath;
     int m_fd = -1;
+    bool m_staged = false; // the staging file exists and is ours to remove
 };
 
 } // namespace glimplet
