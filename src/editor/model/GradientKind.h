@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/core/RawEnum.h"
+
+#include <QString>
+
+namespace glimplet {
+
+// Shape of the backdrop gradient.
+enum class GradientKind { linear, radial, angular };
+
+inline QString toRaw(GradientKind value)
+{
+    switch (value) {
+    case GradientKind::linear:
+        return QStringLiteral("Linear");
+    case GradientKind::radial:
+        return QStringLiteral("Radial");
+    case GradientKind::angular:
+        return QStringLiteral("Angular");
+    }
+    return {};
+}
+
+template <>
+inline std::optional<GradientKind> fromRaw<GradientKind>(const QString& raw)
+{
+    static constexpr GradientKind cases[] = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
+    return matchRaw(cases, raw);
+}
+
+template <>
+inline std::span<const GradientKind> allCases<GradientKind>()
+{
+    static constexpr GradientKind cases[] = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
+    return cases;
+}
+
+} // namespace glimplet

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/core/RawEnum.h"
+
+#include <QString>
+
+namespace glimplet {
+
+// Chest shape of the mascot figure; scales the body horizontally.
+enum class TuvoChestProfile { subtle, balanced, full };
+
+inline QString toRaw(TuvoChestProfile value)
+{
+    switch (value) {
+    case TuvoChestProfile::subtle:
+        return QStringLiteral("subtle");
+    case TuvoChestProfile::balanced:
+        return QStringLiteral("balanced");
+    case TuvoChestProfile::full:
+        return QStringLiteral("full");
+    }
+    return {};
+}
+
+template <>
+inline std::optional<TuvoChestProfile> fromRaw<TuvoChestProfile>(const QString& raw)
+{
+    static constexpr TuvoChestProfile cases[] = { TuvoChestProfile::subtle, TuvoChestProfile::balanced, TuvoChestProfile::full };
+    return matchRaw(cases, raw);
+}
+
+template <>
+inline std::span<const TuvoChestProfile> allCases<TuvoChestProfile>()
+{
+    static constexpr TuvoChestProfile cases[] = { TuvoChestProfile::subtle, TuvoChestProfile::balanced, TuvoChestProfile::full };
+    return cases;
+}
+
+} // namespace glimplet
