@@ -1,0 +1,235 @@
+#include "platform/vision/TesseractTextRecognizer.h"
+
+#include "platform/log/Log.h"
+
+#include <QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <opencv2/imgproc.hpp>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace glimplet {
+
+namespace {
+
+    // Screen text is small: 12–16 px letters have an x-height of 6–8 px, well below what the recogniser
+    // reads reliably, so images are enlarged twice unless that would make them huge.
+    constexpr double kUpscale = 2.0;
+    constexpr double kMaxPreparedPixels = 24.0e6;
+    // Wider than a glyph of body text, so the median of the window is the background around the text.
+    constexpr int kBackgroundWindow = 31;
+    // Contrast gain and noise floor applied to the distance from the background.
+    constexpr double kContrastGain = 3.0;
+    constexpr double kNoiseFloor = 8.0;
+    // Icons and control edges come out as words of very low confidence; real words score far higher.
+    constexpr float kMinimumWordConfidence = 0.60f;
+
+    struct PreparedImage {
+        cv::Mat pixels; // 8-bit grey, dark text on white
+        double scale = 1;
+    };
+
+    // Turns any mix of dark-on-light and light-on-dark text into dark text on a white page: each pixel
+    // becomes its distance from the local background (the median around it), so panels, buttons and
+    // dark headers all flatten to white while the letters on them turn dark.
+    PreparedImage prepare(const QImage& image)
+    {
+        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        const cv::Mat source(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+            static_cast<size_t>(grey.bytesPerLine()));
+        cv::Mat background;
+        cv::medianBlur(source, background, kBackgroundWindow);
+        cv::Mat distance;
+        cv::absdiff(source, background, distance);
+        distance.convertTo(distance, CV_8U, kContrastGain, -kNoiseFloor * kContrastGain);
+        cv::Mat page = 255 - distance;
+
+        const double pixels = double(image.width()) * image.height();
+        const double scale = std::clamp(std::sqrt(kMaxPreparedPixels / pixels), 1.0, kUpscale);
+        PreparedImage prepared;
+        prepared.scale = scale;
+        if (scale > 1.0)
+            cv::resize(page, prepared.pixels, cv::Size(), scale, scale, cv::INTER_CUBIC);
+        else
+            prepared.pixels = page;
+        return prepared;
+    }
+
+    struct EngineDeleter {
+        void operator()(tesseract::TessBaseAPI* api) const
+        {
+            api->End();
+            delete api;
+        }
+    };
+    using Engine = std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter>;
+
+    // Tesseract parallelises inside one image with OpenMP; with several images in flight that only
+    // oversubscribes the cores. The environment variable is read when libgomp loads (before main, since
+    // the library is linked), so it only reaches processes we start; the active-levels limit is what holds
+    // parallel regions to one thread here.
+    void limitOpenMP()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] { qputenv("OMP_THREAD_LIMIT", "1"); });
+        omp_set_max_active_levels(0);
+    }
+
+    tesseract::TessBaseAPI* engineForThisThread()
+    {
+        thread_local Engine engine;
+        thread_local bool failed = false;
+        if (engine || failed)
+            return engine.get();
+        limitOpenMP();
+        // Loading a model writes Tesseract's global parameters (the debug file among them), so engines are
+        // made one at a time.
+        static std::mutex creation;
+        const std::lock_guard lock(creation);
+        Engine made(new tesseract::TessBaseAPI);
+        if (made->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+            qCWarning(logPlatform) << "Tesseract could not load its English model";
+            failed = true;
+            return nullptr;
+        }
+        made->SetVariable("debug_file", "/dev/null");
+        // Full layout analysis. The sparse-text mode suits scattered labels better but drops the first
+        // letters of small lines that share an image with large headings.
+        made->SetPageSegMode(tesseract::PSM_AUTO);
+        engine = std::move(made);
+        return engine.get();
+    }
+
+    bool hasLetterOrDigit(const QString& text)
+    {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    }
+
+    QRectF boxAt(const tesseract::ResultIterator& iterator, tesseract::PageIteratorLevel level, double scale)
+    {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        iterator.BoundingBox(level, &left, &top, &right, &bottom);
+        return QRectF(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale);
+    }
+
+    QString textAt(const tesseract::ResultIterator& iterator, tesseract::PageIteratorLevel level)
+    {
+        std::unique_ptr<char[]> text(iterator.GetUTF8Text(level));
+        return text ? QString::fromUtf8(text.get()).trimmed() : QString();
+    }
+
+    RecognizedWord readWord(tesseract::ResultIterator& iterator, double scale)
+    {
+        RecognizedWord word;
+        word.box = boxAt(iterator, tesseract::RIL_WORD, scale);
+        word.confidence = iterator.Confidence(tesseract::RIL_WORD) / 100.0f;
+        do {
+            RecognizedGlyph glyph { textAt(iterator, tesseract::RIL_SYMBOL),
+                boxAt(iterator, tesseract::RIL_SYMBOL, scale) };
+            word.text += glyph.text;
+            word.glyphs.append(glyph);
+        } while (!iterator.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL)
+            && iterator.Next(tesseract::RIL_SYMBOL));
+        return word;
+    }
+
+    // Reading order: rows from top to bottom, each row from left to right. A line joins the row of the
+    // line above it when its middle lies within that line's height.
+    void sortIntoReadingOrder(QList<RecognizedLine>& lines)
+    {
+        std::stable_sort(lines.begin(), lines.end(),
+            [](const RecognizedLine& a, const RecognizedLine& b) { return a.box.top() < b.box.top(); });
+        qsizetype rowStart = 0;
+        while (rowStart < lines.size()) {
+            const QRectF& first = lines[rowStart].box;
+            qsizetype rowEnd = rowStart + 1;
+            while (rowEnd < lines.size() && lines[rowEnd].box.center().y() < first.bottom())
+                ++rowEnd;
+            std::stable_sort(lines.begin() + rowStart, lines.begin() + rowEnd,
+                [](const RecognizedLine& a, const RecognizedLine& b) { return a.box.left() < b.box.left(); });
+            rowStart = rowEnd;
+        }
+    }
+
+} // namespace
+
+TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image, const TextRecognitionOptions& options)
+{
+    if (image.isNull())
+        return std::unexpected(TextRecognitionError { QStringLiteral("The image is empty.") });
+    tesseract::TessBaseAPI* engine = engineForThisThread();
+    if (!engine)
+        return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition is not available.") });
+
+    const PreparedImage prepared = prepare(image);
+    engine->SetImage(prepared.pixels.data, prepared.pixels.cols, prepared.pixels.rows, 1,
+        static_cast<int>(prepared.pixels.step));
+    engine->SetSourceResolution(static_cast<int>(std::lround(96 * prepared.scale)));
+    const bool recognised = engine->Recognize(nullptr) == 0;
+    std::unique_ptr<tesseract::ResultIterator> iterator(recognised ? engine->GetIterator() : nullptr);
+    if (!recognised) {
+        engine->Clear();
+        return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition failed.") });
+    }
+
+    const double minimumHeight = options.minimumTextHeight * image.height();
+    QList<RecognizedLine> lines;
+    if (iterator && !iterator->Empty(tesseract::RIL_SYMBOL)) {
+        do {
+            RecognizedLine line;
+            float confidenceSum = 0;
+            do {
+                if (iterator->Empty(tesseract::RIL_WORD))
+                    continue;
+                RecognizedWord word = readWord(*iterator, prepared.scale);
+                if (word.text.isEmpty() || word.confidence < kMinimumWordConfidence)
+                    continue;
+                line.text += (line.words.isEmpty() ? QString() : QStringLiteral(" ")) + word.text;
+                line.box = line.words.isEmpty() ? word.box : line.box.united(word.box);
+                confidenceSum += word.confidence;
+                line.words.append(std::move(word));
+            } while (!iterator->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD)
+                && iterator->Next(tesseract::RIL_WORD));
+            if (line.words.isEmpty() || !hasLetterOrDigit(line.text) || line.box.height() < minimumHeight)
+                continue;
+            line.confidence = confidenceSum / line.words.size();
+            lines.append(std::move(line));
+        } while (iterator->Next(tesseract::RIL_TEXTLINE));
+    }
+    iterator.reset();
+    engine->Clear();
+    sortIntoReadingOrder(lines);
+    return lines;
+}
+
+QThreadPool& TesseractTextRecognizer::threadPool()
+{
+    static QThreadPool pool;
+    static std::once_flag configured;
+    std::call_once(configured, [] {
+        pool.setObjectName(QStringLiteral("TextRecognition"));
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+        // An idle engine holds tens of megabytes; let idle threads (and their engines) go after a minute.
+        pool.setExpiryTimeout(60'000);
+    });
+    return pool;
+}
+
+QCoro::Task<TextRecognitionResult> TesseractTextRecognizer::recognize(QImage image, TextRecognitionOptions options)
+{
+    // g++ 12 destroys temporaries inside a co_await expression twice, so the future is a named local.
+    QFuture<TextRecognitionResult> recognition = QtConcurrent::run(
+        &threadPool(), [image = std::move(image), options] { return recognizeNow(image, options); });
+    co_return co_await recognition;
+}
+
+} // namespace glimplet
