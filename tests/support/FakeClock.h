@@ -11,8 +11,7 @@ class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime wallStart = QDateTime(QDate(2025, 1, 1), QTime(12, 0), QTimeZone::utc()))
         : m_wall(std::move(wallStart))
-    {
-    }
+    { }
 
     SteadyTime now() const override { return m_steady; }
     QDateTime wallNow() const override { return m_wall; }

@@ -18,7 +18,8 @@ struct FakeTimer::Entry final : TimerHandle::State {
     bool isPending() const override { return !done && (!hasContext || context); }
 };
 
-TimerHandle FakeTimer::schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function)
+TimerHandle FakeTimer::schedule(
+    std::chrono::milliseconds delay, QObject* context, std::function<void()> function)
 {
     auto entry = std::make_shared<Entry>();
     entry->due = m_now + std::max(delay, std::chrono::milliseconds(0));
@@ -35,9 +36,10 @@ void FakeTimer::advance(std::chrono::milliseconds by)
     const std::chrono::milliseconds end = m_now + by;
     for (;;) {
         std::erase_if(m_entries, [](const auto& entry) { return !entry->isPending(); });
-        const auto next = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-            return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
-        });
+        const auto next
+            = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+                  return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+              });
         if (next == m_entries.end() || (*next)->due > end)
             break;
         std::shared_ptr<Entry> entry = *next;
@@ -54,7 +56,8 @@ void FakeTimer::advance(std::chrono::milliseconds by)
 
 int FakeTimer::pendingCount() const
 {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->isPending(); }));
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->isPending(); }));
 }
 
 std::optional<std::chrono::milliseconds> FakeTimer::nextDelay() const

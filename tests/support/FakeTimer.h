@@ -3,7 +3,6 @@
 #include "platform/async/Timer.h"
 
 #include <QPointer>
-
 #include <vector>
 
 namespace glimplet {
@@ -14,9 +13,12 @@ class FakeClock;
 // advancing moves the clock too, so code that reads the clock in a callback sees the time of the call.
 class FakeTimer final : public Timer {
 public:
-    explicit FakeTimer(FakeClock* clock = nullptr) : m_clock(clock) {}
+    explicit FakeTimer(FakeClock* clock = nullptr)
+        : m_clock(clock)
+    { }
 
-    TimerHandle schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function) override;
+    TimerHandle schedule(
+        std::chrono::milliseconds delay, QObject* context, std::function<void()> function) override;
 
     // Moves time forward by `by`, running every call that falls due on the way (also calls scheduled by
     // those calls, when they fall due within the same advance).

@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <chrono>
 #include <memory>
 #include <optional>

@@ -4,29 +4,28 @@
 
 #include <QDir>
 #include <QStandardPaths>
-
 #include <cmath>
 
 namespace glimplet {
 
 namespace {
 
-    const QString kShelfDuration = QStringLiteral("shelfDuration");
-    const QString kHideDesktopIconsInCaptures = QStringLiteral("hideDesktopIconsInCaptures");
-    const QString kCaptureTimerEnabled = QStringLiteral("captureTimerEnabled");
-    const QString kCaptureTimerSeconds = QStringLiteral("captureTimerSeconds");
-    const QString kRepeatCaptureEnabled = QStringLiteral("repeatCaptureEnabled");
-    const QString kConfirmPrecisionSelection = QStringLiteral("confirmPrecisionSelection");
-    const QString kExportDirectoryPath = QStringLiteral("exportDirectoryPath");
+const QString kShelfDuration = QStringLiteral("shelfDuration");
+const QString kHideDesktopIconsInCaptures = QStringLiteral("hideDesktopIconsInCaptures");
+const QString kCaptureTimerEnabled = QStringLiteral("captureTimerEnabled");
+const QString kCaptureTimerSeconds = QStringLiteral("captureTimerSeconds");
+const QString kRepeatCaptureEnabled = QStringLiteral("repeatCaptureEnabled");
+const QString kConfirmPrecisionSelection = QStringLiteral("confirmPrecisionSelection");
+const QString kExportDirectoryPath = QStringLiteral("exportDirectoryPath");
 
-    // Only a file edited by hand holds a wild duration, and the shelf's countdown must survive it: not a
-    // number reads as the default, a negative one as "stays open", a huge one as the cap.
-    double saneShelfDuration(double stored)
-    {
-        if (!std::isfinite(stored))
-            return AppSettings::kDefaultShelfDuration;
-        return std::clamp(stored, 0.0, AppSettings::kMaximumShelfDuration);
-    }
+// Only a file edited by hand holds a wild duration, and the shelf's countdown must survive it: not a
+// number reads as the default, a negative one as "stays open", a huge one as the cap.
+double saneShelfDuration(double stored)
+{
+    if (!std::isfinite(stored))
+        return AppSettings::kDefaultShelfDuration;
+    return std::clamp(stored, 0.0, AppSettings::kMaximumShelfDuration);
+}
 
 } // namespace
 
@@ -106,6 +105,9 @@ void AppSettings::setExportDirectoryPath(const QString& path)
     persistExportDirectoryPath();
 }
 
-void AppSettings::persistExportDirectoryPath() { m_defaults.setString(kExportDirectoryPath, m_exportDirectoryPath); }
+void AppSettings::persistExportDirectoryPath()
+{
+    m_defaults.setString(kExportDirectoryPath, m_exportDirectoryPath);
+}
 
 } // namespace glimplet

@@ -12,16 +12,16 @@ class UserDefaults;
 class AppSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(double shelfDuration READ shelfDuration WRITE setShelfDuration NOTIFY shelfDurationChanged)
-    Q_PROPERTY(bool hideDesktopIconsInCaptures READ hideDesktopIconsInCaptures WRITE setHideDesktopIconsInCaptures
-            NOTIFY hideDesktopIconsInCapturesChanged)
+    Q_PROPERTY(bool hideDesktopIconsInCaptures READ hideDesktopIconsInCaptures WRITE
+            setHideDesktopIconsInCaptures NOTIFY hideDesktopIconsInCapturesChanged)
     Q_PROPERTY(bool captureTimerEnabled READ captureTimerEnabled WRITE setCaptureTimerEnabled NOTIFY
             captureTimerEnabledChanged)
     Q_PROPERTY(int captureTimerSeconds READ captureTimerSeconds WRITE setCaptureTimerSeconds NOTIFY
             captureTimerSecondsChanged)
     Q_PROPERTY(bool repeatCaptureEnabled READ repeatCaptureEnabled WRITE setRepeatCaptureEnabled NOTIFY
             repeatCaptureEnabledChanged)
-    Q_PROPERTY(bool confirmPrecisionSelection READ confirmPrecisionSelection WRITE setConfirmPrecisionSelection
-            NOTIFY confirmPrecisionSelectionChanged)
+    Q_PROPERTY(bool confirmPrecisionSelection READ confirmPrecisionSelection WRITE
+            setConfirmPrecisionSelection NOTIFY confirmPrecisionSelectionChanged)
     Q_PROPERTY(QString exportDirectoryPath READ exportDirectoryPath WRITE setExportDirectoryPath NOTIFY
             exportDirectoryPathChanged)
 

@@ -6,26 +6,29 @@ namespace glimplet {
 
 namespace {
 
-    class QtTimerState final : public TimerHandle::State {
-    public:
-        explicit QtTimerState(QTimer* timer) : m_timer(timer) {}
-        void cancel() override
-        {
-            if (m_timer) {
-                m_timer->stop();
-                m_timer->deleteLater();
-                m_timer = nullptr;
-            }
+class QtTimerState final : public TimerHandle::State {
+public:
+    explicit QtTimerState(QTimer* timer)
+        : m_timer(timer)
+    { }
+    void cancel() override
+    {
+        if (m_timer) {
+            m_timer->stop();
+            m_timer->deleteLater();
+            m_timer = nullptr;
         }
-        bool isPending() const override { return m_timer && m_timer->isActive(); }
+    }
+    bool isPending() const override { return m_timer && m_timer->isActive(); }
 
-    private:
-        QPointer<QTimer> m_timer;
-    };
+private:
+    QPointer<QTimer> m_timer;
+};
 
 } // namespace
 
-TimerHandle QtTimer::schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function)
+TimerHandle QtTimer::schedule(
+    std::chrono::milliseconds delay, QObject* context, std::function<void()> function)
 {
     auto* timer = new QTimer(context);
     timer->setSingleShot(true);

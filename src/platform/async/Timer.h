@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <chrono>
 #include <coroutine>
 #include <functional>
@@ -20,7 +19,9 @@ public:
     };
 
     TimerHandle() = default;
-    explicit TimerHandle(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    explicit TimerHandle(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    { }
 
     // Does nothing once the call has run or was cancelled.
     void cancel() const
@@ -42,7 +43,9 @@ public:
 
     // Calls `function` once after `delay` unless cancelled first, and never after `context` is destroyed.
     // A null context means the call is bound to nothing.
-    virtual TimerHandle schedule(std::chrono::milliseconds delay, QObject* context, std::function<void()> function) = 0;
+    virtual TimerHandle schedule(
+        std::chrono::milliseconds delay, QObject* context, std::function<void()> function)
+        = 0;
 
     // The timer of the Qt event loop.
     static Timer& system();
@@ -52,7 +55,10 @@ public:
 // resumes, so it must check afterwards that the objects it touches still exist.
 class SleepAwaiter {
 public:
-    SleepAwaiter(Timer& timer, std::chrono::milliseconds delay) : m_timer(timer), m_delay(delay) {}
+    SleepAwaiter(Timer& timer, std::chrono::milliseconds delay)
+        : m_timer(timer)
+        , m_delay(delay)
+    { }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
@@ -65,6 +71,9 @@ private:
     std::chrono::milliseconds m_delay;
 };
 
-inline SleepAwaiter sleepFor(Timer& timer, std::chrono::milliseconds delay) { return SleepAwaiter(timer, delay); }
+inline SleepAwaiter sleepFor(Timer& timer, std::chrono::milliseconds delay)
+{
+    return SleepAwaiter(timer, delay);
+}
 
 } // namespace glimplet

@@ -11,46 +11,48 @@ namespace glimplet {
 
 namespace {
 
-    Q_LOGGING_CATEGORY(logBundle, "glimplet.platform.bundle")
+Q_LOGGING_CATEGORY(logBundle, "glimplet.platform.bundle")
 
-    // The text values of one Info.json; a value that is not text counts as absent.
-    QMap<QString, QString> readValues(const QString& path)
-    {
-        QMap<QString, QString> values;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(logBundle).noquote() << "Cannot read the bundle information" << path << ":" << file.errorString();
-            return values;
-        }
-        auto document = Json::parseObject(file.readAll());
-        if (!document) {
-            qCWarning(logBundle).noquote() << "Ignoring the bundle information" << path << ":" << document.error().text();
-            return values;
-        }
-        for (auto it = document->begin(); it != document->end(); ++it) {
-            if (it.value().isString())
-                values.insert(it.key(), it.value().toString());
-            else
-                qCWarning(logBundle).noquote() << "Ignoring" << it.key() << "in" << path << ": not text";
-        }
+// The text values of one Info.json; a value that is not text counts as absent.
+QMap<QString, QString> readValues(const QString& path)
+{
+    QMap<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(logBundle).noquote()
+            << "Cannot read the bundle information" << path << ":" << file.errorString();
         return values;
     }
-
-    void applyEnvironment(QMap<QString, QString>& values)
-    {
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            const QByteArray name = it.key().toLocal8Bit();
-            if (qEnvironmentVariableIsSet(name.constData()))
-                it.value() = qEnvironmentVariable(name.constData());
-        }
+    auto document = Json::parseObject(file.readAll());
+    if (!document) {
+        qCWarning(logBundle).noquote()
+            << "Ignoring the bundle information" << path << ":" << document.error().text();
+        return values;
     }
-
-    QString programFolder()
-    {
-        if (QCoreApplication::instance())
-            return QCoreApplication::applicationDirPath();
-        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    for (auto it = document->begin(); it != document->end(); ++it) {
+        if (it.value().isString())
+            values.insert(it.key(), it.value().toString());
+        else
+            qCWarning(logBundle).noquote() << "Ignoring" << it.key() << "in" << path << ": not text";
     }
+    return values;
+}
+
+void applyEnvironment(QMap<QString, QString>& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QByteArray name = it.key().toLocal8Bit();
+        if (qEnvironmentVariableIsSet(name.constData()))
+            it.value() = qEnvironmentVariable(name.constData());
+    }
+}
+
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <expected>
 #include <sys/types.h>
 
@@ -16,49 +15,48 @@ struct FileError {
     friend bool operator==(const FileError&, const FileError&) = default;
 };
 
-template <typename T>
-using FileResult = std::expected<T, FileError>;
+template <typename T> using FileResult = std::expected<T, FileError>;
 
 // Every file the program writes goes through here.
 namespace FileOps {
 
-    // Writes the whole of `data` to `path` atomically: readers see the old file or the new one, never a mix.
-    // `mode` is applied to the new file (0 keeps the process default). The folder must exist.
-    FileResult<void> writeAtomically(const QString& path, const QByteArray& data, mode_t mode = 0);
+// Writes the whole of `data` to `path` atomically: readers see the old file or the new one, never a mix.
+// `mode` is applied to the new file (0 keeps the process default). The folder must exist.
+FileResult<void> writeAtomically(const QString& path, const QByteArray& data, mode_t mode = 0);
 
-    // Creates `path` with `data`, failing with Kind::Exists when the name is taken (O_EXCL, no link
-    // followed).
-    FileResult<void> createNew(const QString& path, const QByteArray& data, mode_t mode = 0644);
+// Creates `path` with `data`, failing with Kind::Exists when the name is taken (O_EXCL, no link
+// followed).
+FileResult<void> createNew(const QString& path, const QByteArray& data, mode_t mode = 0644);
 
-    // Moves `from` to `to`, failing with Kind::Exists when `to` is taken. Works across file systems
-    // (copies into the target folder first, then renames there without replacing).
-    FileResult<void> moveNoReplace(const QString& from, const QString& to);
+// Moves `from` to `to`, failing with Kind::Exists when `to` is taken. Works across file systems
+// (copies into the target folder first, then renames there without replacing).
+FileResult<void> moveNoReplace(const QString& from, const QString& to);
 
-    // The two fallbacks of moveNoReplace, callable on their own so that each can be checked on any file
-    // system: a rename that never replaces for file systems without RENAME_NOREPLACE (link + unlink, or an
-    // exclusive placeholder where hard links are refused), and the move between file systems (a staged copy
-    // in the target folder renamed into place, then the original removed; files only).
-    FileResult<void> renameNoReplaceWithoutKernelSupport(const QString& from, const QString& to);
-    FileResult<void> moveAcrossFileSystems(const QString& from, const QString& to, bool replace);
+// The two fallbacks of moveNoReplace, callable on their own so that each can be checked on any file
+// system: a rename that never replaces for file systems without RENAME_NOREPLACE (link + unlink, or an
+// exclusive placeholder where hard links are refused), and the move between file systems (a staged copy
+// in the target folder renamed into place, then the original removed; files only).
+FileResult<void> renameNoReplaceWithoutKernelSupport(const QString& from, const QString& to);
+FileResult<void> moveAcrossFileSystems(const QString& from, const QString& to, bool replace);
 
-    // Moves `from` to `to`, replacing `to` atomically. Works across file systems.
-    FileResult<void> moveReplacing(const QString& from, const QString& to);
+// Moves `from` to `to`, replacing `to` atomically. Works across file systems.
+FileResult<void> moveReplacing(const QString& from, const QString& to);
 
-    // Copies `from` onto `to` atomically, replacing `to`. A copy onto itself does nothing.
-    FileResult<void> copyReplacing(const QString& from, const QString& to);
+// Copies `from` onto `to` atomically, replacing `to`. A copy onto itself does nothing.
+FileResult<void> copyReplacing(const QString& from, const QString& to);
 
-    // Creates the folder and its parents; a folder that is created gets `mode` (e.g. 0700).
-    FileResult<void> makeFolder(const QString& path, mode_t mode = 0755);
+// Creates the folder and its parents; a folder that is created gets `mode` (e.g. 0700).
+FileResult<void> makeFolder(const QString& path, mode_t mode = 0755);
 
-    // Moves the file to the desktop's Trash and returns where it went.
-    FileResult<QString> moveToTrash(const QString& path);
+// Moves the file to the desktop's Trash and returns where it went.
+FileResult<QString> moveToTrash(const QString& path);
 
-    // "name.png" → "name 2.png", " 3", … : the first of `path`, then the numbered names, that is free.
-    QString firstFreeName(const QString& path);
+// "name.png" → "name 2.png", " 3", … : the first of `path`, then the numbered names, that is free.
+QString firstFreeName(const QString& path);
 
-    // Keeps a damaged file aside before it is overwritten: moves it to `path` + ".damaged" (replacing an
-    // older aside copy) and returns the aside path.
-    FileResult<QString> keepAside(const QString& path);
+// Keeps a damaged file aside before it is overwritten: moves it to `path` + ".damaged" (replacing an
+// older aside copy) and returns the aside path.
+FileResult<QString> keepAside(const QString& path);
 
 } // namespace FileOps
 
