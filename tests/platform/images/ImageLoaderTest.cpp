@@ -1,5 +1,7 @@
 #include "platform/images/ImageLoader.h"
 
+#include "support/TestFiles.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -64,15 +66,6 @@ bool isBlue(QRgb c)
     return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90;
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
 } // namespace
 
 TEST(ImageLoader, BoundedSizeKeepsAspectAndNeverEnlarges)
@@ -115,7 +108,8 @@ TEST(ImageLoader, ScaledDecodeStaysWithinTheBoundForEveryFormat)
 TEST(ImageLoader, FormatComesFromTheContentNotTheName)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("really-a-png.jpg"), encode(halves(40, 20), "png"));
+    const QString path
+        = writeTestFile(dir, QStringLiteral("really-a-png.jpg"), encode(halves(40, 20), "png"));
     const auto image = ImageLoader::load(path);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(40, 20));
@@ -139,7 +133,7 @@ TEST(ImageLoader, ExifOrientationTurnsTheImageUpright)
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
-        const QString path = writeFile(dir, QStringLiteral("o%1.jpg").arg(c.orientation),
+        const QString path = writeTestFile(dir, QStringLiteral("o%1.jpg").arg(c.orientation),
             jpegWithOrientation(halves(80, 40), c.orientation));
 
         const auto properties = ImageLoader::properties(path);
@@ -261,7 +255,7 @@ TEST(ImageLoader, HeicThroughLibheifWithItsRotation)
         GTEST_SKIP() << "the installed libheif cannot encode and decode HEVC";
 
     QTemporaryDir dir;
-    const QString path = writeFile(
+    const QString path = writeTestFile(
         dir, QStringLiteral("photo.heic"), makeHeic(halves(128, 64), heif_orientation_rotate_90_cw));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #include "platform/images/ImageDensity.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 #include "support/FakePasteboard.h"
+#include "support/TestFiles.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -29,15 +30,6 @@ const QByteArray tinyGif(
     "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00"
     ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
     43);
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
 
 } // namespace
 
@@ -73,7 +65,7 @@ TEST(ClipboardPasteboard, StillImageReadsBackAsPngThenTiff)
 TEST(ClipboardPasteboard, GifGoesAsBytesWithItsFileUrl)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("Quick GIF 1A2B3C4D.gif"), tinyGif);
+    const QString path = writeTestFile(dir, QStringLiteral("Quick GIF 1A2B3C4D.gif"), tinyGif);
     ClipboardPasteboard& pasteboard = ClipboardPasteboard::general();
     ASSERT_TRUE(pasteboard.replaceContents(PasteboardItem::gifFile(path)));
 
