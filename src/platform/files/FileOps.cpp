@@ -147,6 +147,32 @@ FileResult<void> renameReplacing(const QString& from, const QString& to)
     return failure(errno, QStringLiteral("Cannot move %1 to %2").arg(from, to));
 }
 
+// Copies what `source` reads into a staging file beside `to`, gives it `mode`, and renames it into place, so
+// that `to` appears whole or not at all. The staging file never outlives a failure.
+FileResult<void> copyThroughStaging(
+    int source, mode_t mode, const QString& from, const QString& to, bool replace)
+{
+    const QString staging = stagingNameBeside(to);
+    const QByteArray stagingPath = nativePath(staging);
+    const int target = openRetrying(stagingPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0)
+        return failure(errno, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+    bool copied = copyContents(source, target) && ::fchmod(target, mode) == 0 && ::fsync(target) == 0;
+    int error = errno;
+    if (::close(target) != 0 && copied) {
+        copied = false;
+        error = errno;
+    }
+    if (!copied) {
+        ::unlink(stagingPath.constData());
+        return failure(error, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+    }
+    auto placed = replace ? renameReplacing(staging, to) : renameNoReplace(staging, to);
+    if (!placed)
+        ::unlink(stagingPath.constData());
+    return placed;
+}
+
 } // namespace
 
 namespace FileOps {
@@ -246,46 +272,15 @@ FileResult<void> moveAcrossFileSystems(const QString& from, const QString& to, b
                 QStringLiteral("Cannot move the folder %1 to another file system").arg(from));
         return failure(error, QStringLiteral("Cannot move %1").arg(from));
     }
-    if (!replace) {
-        struct stat existing { };
-        if (::lstat(nativePath(to).constData(), &existing) == 0) {
-            ::close(source);
-            return failure(EEXIST, QStringLiteral("Cannot move %1 to %2").arg(from, to));
-        }
-    }
-
-    const QString staging = stagingNameBeside(to);
-    const QByteArray stagingPath = nativePath(staging);
-    const int target = openRetrying(stagingPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (target < 0) {
-        const int error = errno;
+    struct stat existing { };
+    if (!replace && ::lstat(nativePath(to).constData(), &existing) == 0) {
         ::close(source);
-        return failure(error, QStringLiteral("Cannot copy %1 into %2").arg(from, folderOf(to)));
+        return failure(EEXIST, QStringLiteral("Cannot move %1 to %2").arg(from, to));
     }
-    bool copied = copyContents(source, target);
-    int error = errno;
-    if (copied && ::fchmod(target, info.st_mode & 07777) != 0) {
-        copied = false;
-        error = errno;
-    }
-    if (copied && ::fsync(target) != 0) {
-        copied = false;
-        error = errno;
-    }
+    auto placed = copyThroughStaging(source, info.st_mode & 07777, from, to, replace);
     ::close(source);
-    if (::close(target) != 0 && copied) {
-        copied = false;
-        error = errno;
-    }
-    if (!copied) {
-        ::unlink(stagingPath.constData());
-        return failure(error, QStringLiteral("Cannot copy %1 into %2").arg(from, folderOf(to)));
-    }
-    auto placed = replace ? renameReplacing(staging, to) : renameNoReplace(staging, to);
-    if (!placed) {
-        ::unlink(stagingPath.constData());
+    if (!placed)
         return placed;
-    }
     if (::unlink(fromPath.constData()) != 0)
         qCWarning(logPlatform) << "Copied" << from << "to" << to << "but could not remove the original";
     return {};
@@ -322,29 +317,8 @@ FileResult<void> copyReplacing(const QString& from, const QString& to)
     const int input = openRetrying(nativePath(from), O_RDONLY | O_CLOEXEC, 0);
     if (input < 0)
         return failure(errno, QStringLiteral("Cannot copy %1").arg(from));
-    const QString staging = stagingNameBeside(to);
-    const QByteArray stagingPath = nativePath(staging);
-    const int output = openRetrying(stagingPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (output < 0) {
-        const int error = errno;
-        ::close(input);
-        return failure(error, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
-    }
-    bool copied
-        = copyContents(input, output) && ::fchmod(output, source.st_mode & 0777) == 0 && ::fsync(output) == 0;
-    int error = errno;
+    auto placed = copyThroughStaging(input, source.st_mode & 0777, from, to, true);
     ::close(input);
-    if (::close(output) != 0 && copied) {
-        copied = false;
-        error = errno;
-    }
-    if (!copied) {
-        ::unlink(stagingPath.constData());
-        return failure(error, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
-    }
-    auto placed = renameReplacing(staging, to);
-    if (!placed)
-        ::unlink(stagingPath.constData());
     return placed;
 }
 
@@ -409,6 +383,20 @@ QString firstFreeName(const QString& path)
         if (!taken(candidate))
             return candidate;
     }
+}
+
+FileResult<QString> moveToFreeName(const QString& from, const QString& to)
+{
+    // Another writer may take a name between the look and the move; then the next free one is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = firstFreeName(to);
+        auto moved = moveNoReplace(from, name);
+        if (moved)
+            return name;
+        if (moved.error().kind != FileError::Kind::Exists)
+            return std::unexpected(moved.error());
+    }
+    return failure(FileError::Kind::Exists, QStringLiteral("No free name for %1").arg(to));
 }
 
 FileResult<QString> keepAside(const QString& path)
@@ -492,18 +480,10 @@ FileResult<QString> PartialFile::commitUnderFreeName()
         return failure(FileError::Kind::Invalid, QStringLiteral("%1 was never opened").arg(m_stagingPath));
     if (auto closed = closeStaging(); !closed)
         return std::unexpected(closed.error());
-    // Another writer may take a name between the look and the move; then the next free one is tried.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = FileOps::firstFreeName(m_targetPath);
-        auto moved = FileOps::moveNoReplace(m_stagingPath, name);
-        if (moved) {
-            m_staged = false;
-            return name;
-        }
-        if (moved.error().kind != FileError::Kind::Exists)
-            return std::unexpected(moved.error());
-    }
-    return failure(FileError::Kind::Exists, QStringLiteral("No free name for %1").arg(m_targetPath));
+    auto moved = FileOps::moveToFreeName(m_stagingPath, m_targetPath);
+    if (moved)
+        m_staged = false;
+    return moved;
 }
 
 void PartialFile::discard()

@@ -54,6 +54,10 @@ FileResult<QString> moveToTrash(const QString& path);
 // "name.png" → "name 2.png", " 3", … : the first of `path`, then the numbered names, that is free.
 QString firstFreeName(const QString& path);
 
+// Moves `from` to `to`, or when that is taken to the first free numbered name (see firstFreeName); never
+// replaces anything. Returns the name used.
+FileResult<QString> moveToFreeName(const QString& from, const QString& to);
+
 // Keeps a damaged file aside before it is overwritten: moves it to `path` + ".damaged" (replacing an
 // older aside copy) and returns the aside path.
 FileResult<QString> keepAside(const QString& path);

@@ -250,32 +250,40 @@ JsonResult<QStringList> JsonReader::stringArray(const QString& key) const
 
 namespace Json {
 
-JsonResult<QJsonObject> parseObject(const QByteArray& bytes)
+namespace {
+
+JsonResult<QJsonDocument> parseDocument(const QByteArray& bytes)
 {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return std::unexpected(JsonError { {},
             QStringLiteral("not JSON (%1 at offset %2)")
                 .arg(parseError.errorString())
                 .arg(parseError.offset) });
-    if (!document.isObject())
+    return document;
+}
+
+} // namespace
+
+JsonResult<QJsonObject> parseObject(const QByteArray& bytes)
+{
+    auto document = parseDocument(bytes);
+    if (!document)
+        return std::unexpected(document.error());
+    if (!document->isObject())
         return std::unexpected(JsonError { {}, QStringLiteral("expected an object") });
-    return document.object();
+    return document->object();
 }
 
 JsonResult<QJsonArray> parseArray(const QByteArray& bytes)
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(JsonError { {},
-            QStringLiteral("not JSON (%1 at offset %2)")
-                .arg(parseError.errorString())
-                .arg(parseError.offset) });
-    if (!document.isArray())
+    auto document = parseDocument(bytes);
+    if (!document)
+        return std::unexpected(document.error());
+    if (!document->isArray())
         return std::unexpected(JsonError { {}, QStringLiteral("expected an array") });
-    return document.array();
+    return document->array();
 }
 
 JsonResult<QByteArray> encodePretty(const QJsonValue& value)
