@@ -44,4 +44,14 @@ QList<PasteboardItem> ClipboardPasteboard::items() const
     return { PasteboardItem::fromMimeData(*mime) };
 }
 
+std::optional<QString> ClipboardPasteboard::string() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData(m_mode) : nullptr;
+    // hasText() also counts file URLs as text; only real text answers here.
+    if (!mime || !mime->hasFormat(PasteboardType::plainText))
+        return std::nullopt;
+    return mime->text();
+}
+
 } // namespace glimplet

@@ -20,6 +20,8 @@ public:
     void clear() override;
     bool write(const QList<PasteboardItem>& items) override;
     QList<PasteboardItem> items() const override;
+    // Asks for the text alone: another program's clipboard may offer many large formats.
+    std::optional<QString> string() const override;
 
 private:
     QClipboard::Mode m_mode;

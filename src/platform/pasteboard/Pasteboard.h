@@ -34,7 +34,7 @@ public:
     }
 
     // The first plain text on the pasteboard, or nothing.
-    std::optional<QString> string() const;
+    virtual std::optional<QString> string() const;
 };
 
 } // namespace glimplet
