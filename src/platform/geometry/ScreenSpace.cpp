@@ -1,5 +1,7 @@
 #include "platform/geometry/ScreenSpace.h"
 
+#include "platform/geometry/Flip.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -73,6 +75,35 @@ QRectF ScreenSpace::visibleFrame(const QScreen& screen) const
 QPointF ScreenSpace::pointerLocation() const
 {
     return toYUp(QPointF(QCursor::pos()));
+}
+
+QList<QScreen*> ScreenSpace::orderedScreens()
+{
+    QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && screens.removeOne(primary))
+        screens.prepend(primary);
+    return screens;
+}
+
+std::optional<qsizetype> ScreenSpace::frameHoldingPointer(QPointF yUpPoint, const QList<QRectF>& yUpFrames)
+{
+    for (qsizetype i = 0; i < yUpFrames.size(); ++i) {
+        if (Flip::pointerInRect(yUpPoint, yUpFrames[i], false))
+            return i;
+    }
+    return std::nullopt;
+}
+
+QScreen* ScreenSpace::screenUnderPointer() const
+{
+    const QList<QScreen*> screens = orderedScreens();
+    QList<QRectF> frames;
+    for (const QScreen* screen : screens)
+        frames.append(frame(*screen));
+    if (const auto index = frameHoldingPointer(pointerLocation(), frames))
+        return screens[*index];
+    return QGuiApplication::primaryScreen();
 }
 
 } // namespace glimplet

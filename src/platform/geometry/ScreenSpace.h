@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <optional>
 
 class QScreen;
 
@@ -50,6 +52,15 @@ public:
     // y-up space that corner is the pixel's upper edge, so the row under the top edge of the primary screen
     // reads as y = its height, as the desktop's y-up pointer location does.
     QPointF pointerLocation() const;
+
+    // The screens in the desktop's order: the primary first, then the others as Qt lists them.
+    static QList<QScreen*> orderedScreens();
+    // The first of `yUpFrames` that holds the pointer location `yUpPoint` (as Flip::pointerInRect decides
+    // in a y-up space), or nothing.
+    static std::optional<qsizetype> frameHoldingPointer(QPointF yUpPoint, const QList<QRectF>& yUpFrames);
+    // The first screen, in orderedScreens(), that holds the pointer; else the primary screen; null when
+    // there is no screen.
+    QScreen* screenUnderPointer() const;
 
 private:
     QPointF toQtGlobal(QPointF p, Space from, const QRectF& display) const;

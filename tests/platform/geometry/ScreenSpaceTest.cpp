@@ -110,6 +110,27 @@ TEST(ScreenSpace, EveryPairOfSpacesRoundTrips)
     }
 }
 
+TEST(ScreenSpace, TheFirstFrameHoldingThePointerWins)
+{
+    const ScreenSpace space(primary);
+    const QList<QRectF> frames { space.toYUp(primary), space.toYUp(right) };
+    struct Case {
+        QPointF qtPixel; // where Qt reports the pointer
+        std::optional<qsizetype> frame;
+    };
+    const Case cases[] = {
+        { { 0, 0 }, 0 }, // top-left pixel of the primary: y-up 1080, its upper edge, counts
+        { { 1919, 1079 }, 0 }, // bottom-right pixel: y-up 1
+        { { 1920, 0 }, 1 }, // first column of the right screen
+        { { 1920, 1023 }, 1 }, // its lowest row: y-up 57, above its lower edge at 56
+        { { 1920, 1024 }, std::nullopt }, // below the right screen, which is shorter
+        { { -1, 10 }, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenSpace::frameHoldingPointer(space.toYUp(c.qtPixel), frames), c.frame)
+            << c.qtPixel.x() << "," << c.qtPixel.y();
+}
+
 TEST(ScreenSpace, PrimaryScreenOfTheRunningApplicationSitsAtTheOrigin)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -119,6 +140,8 @@ TEST(ScreenSpace, PrimaryScreenOfTheRunningApplicationSitsAtTheOrigin)
     // The pointer's y-up location mirrors its Qt row against the primary screen's height.
     const QPointF pointer = space.pointerLocation();
     EXPECT_EQ(space.toQt(pointer), QPointF(QCursor::pos()));
+    EXPECT_EQ(ScreenSpace::orderedScreens().first(), screen);
+    EXPECT_NE(space.screenUnderPointer(), nullptr);
 }
 
 } // namespace glimplet
