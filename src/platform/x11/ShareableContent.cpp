@@ -1,0 +1,115 @@
+#include "platform/x11/ShareableContent.h"
+
+#include <limits>
+
+namespace glimplet {
+
+QRectF ShareableDisplay::pixelRectOf(const QRectF& localPoints) const
+{
+    return QRectF(pixelFrame.x() + localPoints.x() * scale, pixelFrame.y() + localPoints.y() * scale,
+        localPoints.width() * scale, localPoints.height() * scale);
+}
+
+QRectF ShareableDisplay::globalPointsOf(const QRectF& pixels) const
+{
+    const qreal s = scale > 0 ? scale : 1;
+    return QRectF(frame.x() + (pixels.x() - pixelFrame.x()) / s,
+        frame.y() + (pixels.y() - pixelFrame.y()) / s, pixels.width() / s, pixels.height() / s);
+}
+
+int windowLayerOf(WindowKind kind)
+{
+    // The same numbers the desktop's window levels use, so that code comparing layers reads the same.
+    switch (kind) {
+    case WindowKind::normal:
+    case WindowKind::dialog:
+    case WindowKind::utility:
+        return 0;
+    case WindowKind::desktop:
+        return std::numeric_limits<int>::min() + 25;
+    case WindowKind::toolbar:
+        return 3;
+    case WindowKind::dock:
+        return 20;
+    case WindowKind::menu:
+        return 24;
+    case WindowKind::notification:
+        return 23;
+    case WindowKind::splash:
+        return 25;
+    case WindowKind::dropdownMenu:
+    case WindowKind::popupMenu:
+    case WindowKind::combo:
+        return 101;
+    case WindowKind::tooltip:
+        return 102;
+    case WindowKind::dnd:
+        return 500;
+    }
+    return 0;
+}
+
+bool isSystemWindowKind(WindowKind kind)
+{
+    switch (kind) {
+    case WindowKind::normal:
+    case WindowKind::dialog:
+    case WindowKind::utility:
+    case WindowKind::desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+const ShareableDisplay* ShareableContent::display(quint32 displayID) const
+{
+    for (const auto& d : displays) {
+        if (d.displayID == displayID)
+            return &d;
+    }
+    return nullptr;
+}
+
+const ShareableWindow* ShareableContent::window(quint32 windowID) const
+{
+    for (const auto& w : windows) {
+        if (w.windowID == windowID)
+            return &w;
+    }
+    return nullptr;
+}
+
+const ShareableDisplay* ShareableContent::displayContaining(const QRectF& globalPoints) const
+{
+    const ShareableDisplay* best = nullptr;
+    qreal bestArea = 0;
+    for (const auto& d : displays) {
+        const QRectF overlap = d.frame.intersected(globalPoints);
+        const qreal area = overlap.width() * overlap.height();
+        if (area > bestArea) {
+            best = &d;
+            bestArea = area;
+        }
+    }
+    if (best)
+        return best;
+    for (const auto& d : displays) {
+        if (d.isMain)
+            return &d;
+    }
+    return displays.empty() ? nullptr : &displays.front();
+}
+
+std::vector<OnScreenWindowEntry> onScreenWindowList(const ShareableContent& content)
+{
+    std::vector<OnScreenWindowEntry> entries;
+    for (const auto& w : content.windows) {
+        if (!w.isOnScreen || w.kind == WindowKind::desktop)
+            continue;
+        entries.push_back({ w.windowID, w.windowLayer, w.alpha, 1 });
+    }
+    return entries;
+}
+
+} // namespace glimplet

@@ -1,0 +1,501 @@
+#include "platform/x11/X11ScreenSource.h"
+
+#include "platform/log/Log.h"
+#include "platform/x11/DisplayRegistry.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11WindowScanner.h"
+
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QWindow>
+#include <cmath>
+#include <set>
+#include <xcb/composite.h>
+#include <xcb/shape.h>
+
+namespace glimplet {
+
+namespace {
+
+const ScreenError displayGone { QStringLiteral("Glimplet could not find the selected display.") };
+const ScreenError areaOffDisplay { QStringLiteral("The selected area is not on the display.") };
+const ScreenError windowGone { QStringLiteral("The selected window is no longer on screen.") };
+const ScreenError unscalable { QStringLiteral("Glimplet could not create the preview image.") };
+
+// Holds the server's off-screen window images for as long as it lives, unless a compositing manager
+// keeps them anyway.
+class Redirection {
+public:
+    explicit Redirection(X11Connection& x11)
+        : m_x11(x11)
+    {
+        if (x11.compositorRunning()) {
+            m_usable = true;
+            return;
+        }
+        m_retained = x11.retainRedirection();
+        m_usable = m_retained;
+    }
+    ~Redirection()
+    {
+        if (m_retained)
+            m_x11.releaseRedirection();
+    }
+    Redirection(const Redirection&) = delete;
+    Redirection& operator=(const Redirection&) = delete;
+
+    bool usable() const { return m_usable; }
+    // The images are new: their windows need a moment to paint into them.
+    bool fresh() const { return m_retained; }
+
+private:
+    X11Connection& m_x11;
+    bool m_retained = false;
+    bool m_usable = false;
+};
+
+// The smallest rectangle of whole pixels that holds `r`, allowing for floating-point noise at the edges.
+QRect enclosingPixels(const QRectF& r)
+{
+    constexpr qreal slack = 1e-6;
+    const int left = int(std::floor(r.left() + slack));
+    const int top = int(std::floor(r.top() + slack));
+    const int right = int(std::ceil(r.right() - slack));
+    const int bottom = int(std::ceil(r.bottom() - slack));
+    return QRect(QPoint(left, top), QSize(std::max(right - left, 1), std::max(bottom - top, 1)));
+}
+
+ScreenResult<QImage> scaledTo(QImage image, const ScreenshotConfiguration& configuration)
+{
+    const int width = configuration.width > 0 ? configuration.width : image.width();
+    const int height = configuration.height > 0 ? configuration.height : image.height();
+    if (image.width() == width && image.height() == height)
+        return image;
+    QImage scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return std::unexpected(unscalable);
+    return scaled;
+}
+
+} // namespace
+
+struct X11ScreenSource::Layer {
+    X11TopLevel top;
+    bool excluded = false;
+    bool ours = false;
+    // Where the window shows, in root pixels (its shape, when it has one).
+    QRegion region;
+};
+
+std::unique_ptr<X11ScreenSource> X11ScreenSource::create()
+{
+    return create(Options {});
+}
+
+std::unique_ptr<X11ScreenSource> X11ScreenSource::create(Options options)
+{
+    X11Connection* x11 = X11Connection::application();
+    if (!x11)
+        return nullptr;
+    return std::make_unique<X11ScreenSource>(*x11, options);
+}
+
+X11ScreenSource::X11ScreenSource(X11Connection& x11, Options options)
+    : m_x11(x11)
+    , m_options(options)
+    , m_reader(x11)
+{ }
+
+bool X11ScreenSource::canCompose()
+{
+    return m_options.useComposite && m_x11.hasComposite();
+}
+
+ShareableContent X11ScreenSource::currentContent()
+{
+    ShareableContent content;
+    content.displays = DisplayRegistry::displays(&m_x11);
+    content.windows = X11WindowScanner(m_x11).shareableWindows(content.displays);
+    for (const auto& w : content.windows) {
+        if (w.owningApplication
+            && std::find(content.applications.begin(), content.applications.end(), *w.owningApplication)
+                == content.applications.end())
+            content.applications.push_back(*w.owningApplication);
+    }
+    return content;
+}
+
+QCoro::Task<ScreenResult<ShareableContent>> X11ScreenSource::shareableContent()
+{
+    if (xcb_connection_has_error(m_x11.connection()))
+        co_return std::unexpected(ScreenError { QStringLiteral("The connection to the X server was lost.") });
+    co_return currentContent();
+}
+
+std::vector<OnScreenWindowEntry> X11ScreenSource::onScreenWindowList()
+{
+    if (xcb_connection_has_error(m_x11.connection()))
+        return {};
+    return glimplet::onScreenWindowList(currentContent());
+}
+
+QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureImage(
+    ContentFilter filter, ScreenshotConfiguration configuration)
+{
+    if (xcb_connection_has_error(m_x11.connection()))
+        co_return std::unexpected(ScreenError { QStringLiteral("The connection to the X server was lost.") });
+    if (filter.kind == ContentFilter::Kind::window)
+        co_return co_await captureWindow(std::move(filter), std::move(configuration));
+    co_return co_await captureDisplay(std::move(filter), std::move(configuration));
+}
+
+QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureDisplay(
+    ContentFilter filter, ScreenshotConfiguration configuration)
+{
+    const auto displays = DisplayRegistry::displays(&m_x11);
+    const auto display = std::find_if(displays.begin(), displays.end(),
+        [&](const ShareableDisplay& d) { return d.displayID == filter.displayID; });
+    if (display == displays.end())
+        co_return std::unexpected(displayGone);
+
+    // The wanted pixels, and the part of them that lies on the display.
+    const QRect wanted = configuration.sourceRect
+        ? enclosingPixels(display->pixelRectOf(*configuration.sourceRect))
+        : display->pixelFrame;
+    const QRect grab = wanted.intersected(display->pixelFrame);
+    if (grab.isEmpty())
+        co_return std::unexpected(areaOffDisplay);
+
+    auto read = co_await readLeavingOut(grab, filter);
+    if (!read)
+        co_return std::unexpected(read.error());
+    QImage image = std::move(*read);
+    if (configuration.showsCursor)
+        drawCursor(image, grab);
+    if (grab != wanted) {
+        // What lies beyond the display's edge is black.
+        QImage whole(wanted.size(), QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        QPainter painter(&whole);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(grab.topLeft() - wanted.topLeft(), image);
+        painter.end();
+        image = std::move(whole);
+    }
+    co_return scaledTo(std::move(image), configuration);
+}
+
+std::vector<X11ScreenSource::Layer> X11ScreenSource::layers()
+{
+    X11WindowScanner scanner(m_x11);
+    std::vector<Layer> result;
+    std::vector<X11TopLevel> tops = scanner.topLevels();
+    std::vector<xcb_shape_get_rectangles_cookie_t> shapes;
+    const bool shaped = m_x11.hasShape();
+    for (const auto& top : tops) {
+        if (!top.viewable || top.inputOnly)
+            continue;
+        result.push_back({ top, false, false, QRegion(top.outer) });
+        if (shaped)
+            shapes.push_back(xcb_shape_get_rectangles(m_x11.connection(), top.window, XCB_SHAPE_SK_BOUNDING));
+    }
+    if (shaped) {
+        for (size_t i = 0; i < result.size(); ++i) {
+            XcbReply<xcb_shape_get_rectangles_reply_t> reply(
+                xcb_shape_get_rectangles_reply(m_x11.connection(), shapes[i], nullptr));
+            if (!reply)
+                continue;
+            // Shape rectangles are relative to the window's origin, inside its border.
+            const QPoint origin = result[i].top.outer.topLeft()
+                + QPoint(result[i].top.borderWidth, result[i].top.borderWidth);
+            QRegion region;
+            const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+            const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
+            for (int r = 0; r < count; ++r)
+                region += QRect(
+                    origin.x() + rects[r].x, origin.y() + rects[r].y, rects[r].width, rects[r].height);
+            result[i].region = region.intersected(result[i].top.outer);
+        }
+    }
+    return result;
+}
+
+QCoro::Task<ScreenResult<QImage>> X11ScreenSource::readLeavingOut(QRect grab, ContentFilter filter)
+{
+    if (filter.leavesNothingOut())
+        co_return m_reader.readRoot(grab);
+
+    // Which of the visible windows the filter leaves out.
+    std::vector<Layer> stack = layers();
+    std::vector<xcb_window_t> clients;
+    for (const auto& layer : stack)
+        clients.push_back(layer.top.client);
+    const auto facts = X11WindowScanner(m_x11).facts(clients);
+    const qint64 ownProcess = QCoreApplication::applicationPid();
+    QRegion excludedRegion;
+    for (auto& layer : stack) {
+        const auto fact = std::find_if(facts.begin(), facts.end(),
+            [&](const X11WindowFacts& f) { return f.window == layer.top.client; });
+        const auto application = fact != facts.end() ? fact->application() : std::nullopt;
+        layer.excluded = filter.excludes(layer.top.client, application, layer.top.window);
+        layer.ours = fact != facts.end() && fact->processID == ownProcess;
+        if (layer.excluded)
+            excludedRegion += layer.region;
+    }
+    excludedRegion &= QRegion(grab);
+    if (excludedRegion.isEmpty())
+        co_return m_reader.readRoot(grab);
+
+    if (canCompose()) {
+        Redirection redirection(m_x11);
+        if (redirection.usable()) {
+            if (redirection.fresh())
+                co_await QCoro::sleepFor(m_options.settleTime);
+            // Windows may have moved while they repainted.
+            std::vector<Layer> settled = layers();
+            for (auto& layer : settled) {
+                const auto before = std::find_if(stack.begin(), stack.end(),
+                    [&](const Layer& l) { return l.top.window == layer.top.window; });
+                layer.excluded = before != stack.end() && before->excluded;
+            }
+            auto base = m_reader.readRoot(grab);
+            if (!base)
+                co_return base;
+            auto composed = compose(std::move(*base), grab, settled);
+            if (composed)
+                co_return composed;
+            qCInfo(logPlatform) << "Composing the screen failed; hiding our own windows instead";
+        }
+    }
+
+    // Without window images, only our own windows can be kept out: hidden for the moment of the grab.
+    std::set<xcb_window_t> ownWindows;
+    bool othersStay = false;
+    for (const auto& layer : stack) {
+        if (!layer.excluded || layer.region.intersected(grab).isEmpty())
+            continue;
+        if (layer.ours)
+            ownWindows.insert(layer.top.client);
+        else
+            othersStay = true;
+    }
+    if (othersStay && !m_loggedFallback) {
+        m_loggedFallback = true;
+        qCInfo(logPlatform) << "Without the Composite extension, other programs' windows stay in captures";
+    }
+    std::vector<QPointer<QWindow>> hidden;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->isVisible() && ownWindows.contains(xcb_window_t(window->winId()))) {
+            hidden.emplace_back(window);
+            window->setVisible(false);
+        }
+    }
+    if (!hidden.empty())
+        co_await QCoro::sleepFor(m_options.settleTime);
+    auto image = m_reader.readRoot(grab);
+    for (const auto& window : hidden) {
+        if (window)
+            window->setVisible(true);
+    }
+    co_return image;
+}
+
+ScreenResult<QImage> X11ScreenSource::compose(QImage base, const QRect& grab, const std::vector<Layer>& stack)
+{
+    QRegion excluded;
+    for (const auto& layer : stack) {
+        if (layer.excluded)
+            excluded += layer.region;
+    }
+    excluded &= QRegion(grab);
+    if (excluded.isEmpty())
+        return base;
+    const QRect bounds = excluded.boundingRect();
+
+    // Repaint the left-out area from the bottom up without the left-out windows.
+    auto background = rootBackground(bounds);
+    if (!background)
+        return background;
+    QImage area = background->convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&area);
+    painter.translate(-bounds.topLeft());
+    for (const auto& layer : stack) {
+        if (layer.excluded)
+            continue;
+        const QRegion visible = layer.region.intersected(bounds);
+        if (visible.isEmpty())
+            continue;
+        const QRect part = visible.boundingRect();
+        auto pixels = readWindowImage(
+            layer.top.window, part.translated(-layer.top.outer.topLeft()), layer.top.depth, layer.top.visual);
+        if (!pixels)
+            return pixels;
+        painter.setClipRegion(visible);
+        painter.setCompositionMode(pixels->hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                             : QPainter::CompositionMode_Source);
+        painter.drawImage(part.topLeft(), *pixels);
+    }
+    painter.end();
+
+    QPainter onto(&base);
+    onto.translate(-grab.topLeft());
+    onto.setClipRegion(excluded);
+    onto.setCompositionMode(QPainter::CompositionMode_Source);
+    onto.drawImage(bounds.topLeft(), area);
+    onto.end();
+    return base;
+}
+
+ScreenResult<QImage> X11ScreenSource::readWindowImage(
+    xcb_window_t window, const QRect& area, int depth, xcb_visualid_t visual)
+{
+    xcb_connection_t* c = m_x11.connection();
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    XcbReply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window, pixmap)));
+    if (error)
+        return std::unexpected(windowGone);
+    auto image = m_reader.read(pixmap, area, depth, visual);
+    XcbReply<xcb_generic_error_t> freed(xcb_request_check(c, xcb_free_pixmap_checked(c, pixmap)));
+    return image;
+}
+
+ScreenResult<QImage> X11ScreenSource::rootBackground(const QRect& area)
+{
+    xcb_connection_t* c = m_x11.connection();
+    const xcb_screen_t* screen = m_x11.screen();
+
+    // Wallpaper setters publish the picture they put on the root window.
+    for (const xcb_atom_t property : m_x11.atoms({ "_XROOTPMAP_ID", "ESETROOT_PMAP_ID" })) {
+        if (property == XCB_ATOM_NONE)
+            continue;
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, m_x11.root(), property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+        if (!reply || reply->format != 32 || reply->value_len != 1)
+            continue;
+        const xcb_pixmap_t pixmap = *static_cast<const xcb_pixmap_t*>(xcb_get_property_value(reply.get()));
+        XcbReply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
+        if (!geometry || geometry->depth != screen->root_depth)
+            continue;
+        const QRect tile(0, 0, geometry->width, geometry->height);
+        if (tile.contains(area)) {
+            if (auto image = m_reader.read(pixmap, area, geometry->depth, screen->root_visual))
+                return image;
+            continue;
+        }
+        // A smaller picture is tiled from the root's origin.
+        auto whole = m_reader.read(pixmap, tile, geometry->depth, screen->root_visual);
+        if (!whole)
+            continue;
+        QImage tiled(area.size(), QImage::Format_RGB32);
+        QPainter painter(&tiled);
+        painter.setBrushOrigin(-area.topLeft());
+        painter.fillRect(tiled.rect(), QBrush(*whole));
+        painter.end();
+        return tiled;
+    }
+
+    // Otherwise a window of ours with the root's own background, put below every other window, shows it.
+    const xcb_window_t probe = xcb_generate_id(c);
+    const uint32_t values[] = { XCB_BACK_PIXMAP_PARENT_RELATIVE, 1 };
+    XcbReply<xcb_generic_error_t> created(xcb_request_check(c,
+        xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, probe, m_x11.root(), int16_t(area.x()),
+            int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+            XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values)));
+    if (created)
+        return std::unexpected(
+            ScreenError { QStringLiteral("Glimplet could not read the desktop background.") });
+    const uint32_t below[] = { XCB_STACK_MODE_BELOW };
+    xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_STACK_MODE, below);
+    xcb_map_window(c, probe);
+    auto image
+        = readWindowImage(probe, QRect(QPoint(0, 0), area.size()), screen->root_depth, screen->root_visual);
+    XcbReply<xcb_generic_error_t> destroyed(xcb_request_check(c, xcb_destroy_window_checked(c, probe)));
+    return image;
+}
+
+QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
+    ContentFilter filter, ScreenshotConfiguration configuration)
+{
+    X11WindowScanner scanner(m_x11);
+    const auto find = [&]() -> std::optional<X11TopLevel> {
+        for (const auto& top : scanner.topLevels()) {
+            if ((top.client == filter.windowID || top.window == filter.windowID) && top.viewable)
+                return top;
+        }
+        return std::nullopt;
+    };
+    auto top = find();
+    if (!top)
+        co_return std::unexpected(windowGone);
+
+    std::optional<Redirection> redirection;
+    if (canCompose()) {
+        redirection.emplace(m_x11);
+        if (redirection->usable() && redirection->fresh()) {
+            co_await QCoro::sleepFor(m_options.settleTime);
+            top = find();
+            if (!top)
+                co_return std::unexpected(windowGone);
+        }
+    }
+    const auto facts = scanner.facts({ top->client });
+    if (facts.empty())
+        co_return std::unexpected(windowGone);
+    // The window with the frame the window manager draws around it, within the frame window.
+    const QRect frame = facts.front().frameRect.intersected(top->outer);
+    if (frame.isEmpty())
+        co_return std::unexpected(windowGone);
+
+    ScreenResult<QImage> image = std::unexpected(windowGone);
+    if (redirection && redirection->usable())
+        image
+            = readWindowImage(top->window, frame.translated(-top->outer.topLeft()), top->depth, top->visual);
+    if (!image) {
+        if (!m_loggedFallback) {
+            m_loggedFallback = true;
+            qCInfo(logPlatform)
+                << "Window images are not available; windows are cut out of the screen as shown";
+        }
+        const QRect onRoot = frame.intersected(
+            QRect(0, 0, m_x11.screen()->width_in_pixels, m_x11.screen()->height_in_pixels));
+        if (onRoot.isEmpty())
+            co_return std::unexpected(windowGone);
+        image = m_reader.readRoot(onRoot);
+        if (!image)
+            co_return image;
+        if (onRoot != frame) {
+            QImage whole(frame.size(), QImage::Format_RGB32);
+            whole.fill(Qt::black);
+            QPainter painter(&whole);
+            painter.drawImage(onRoot.topLeft() - frame.topLeft(), *image);
+            painter.end();
+            image = whole;
+        }
+    }
+    redirection.reset();
+    QImage result = std::move(*image);
+    if (configuration.showsCursor)
+        drawCursor(result, frame);
+    co_return scaledTo(std::move(result), configuration);
+}
+
+void X11ScreenSource::drawCursor(QImage& image, const QRect& imageArea)
+{
+    const auto cursor = m_reader.cursor();
+    if (!cursor)
+        return;
+    const QRect where(cursor->topLeft, cursor->image.size());
+    if (!where.intersects(imageArea))
+        return;
+    QPainter painter(&image);
+    painter.drawImage(where.topLeft() - imageArea.topLeft(), cursor->image);
+}
+
+} // namespace glimplet
