@@ -50,22 +50,14 @@ QByteArray reasonPhrase(int status)
 
 bool hasHeader(const HeaderList& headers, const QByteArray& name)
 {
-    for (const auto& header : headers) {
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return httpHeaderValue(headers, name).has_value();
 }
 
 } // namespace
 
 std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const
 {
-    for (const auto& [key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return std::nullopt;
+    return httpHeaderValue(headers, name);
 }
 
 QByteArray RecordedRequest::path() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/HttpRequest.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,7 +18,7 @@ class QTcpSocket;
 
 namespace glimplet::test {
 
-using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+using HeaderList = HttpHeaders;
 
 // One request as the server read it off the wire.
 struct RecordedRequest {

@@ -2,7 +2,6 @@
 
 #include "platform/log/Log.h"
 
-#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -64,13 +63,6 @@ HttpClient::~HttpClient()
     const auto inFlight = m_inFlight.values();
     for (const auto& transfer : inFlight)
         transfer->fail(HttpErrorKind::cancelled, QStringLiteral("client destroyed"));
-}
-
-HttpClient& HttpClient::shared()
-{
-    // Lives as long as the program; destroying it during static destruction would outlive the event loop.
-    static auto* client = new HttpClient();
-    return *client;
 }
 
 bool HttpClient::isFetchableUrl(const QUrl& url)

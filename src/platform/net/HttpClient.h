@@ -31,9 +31,6 @@ public:
 
     static bool isFetchableUrl(const QUrl& url);
 
-    // A client the whole program shares; made on first use on the main thread.
-    static HttpClient& shared();
-
 private:
     struct Transfer;
 
