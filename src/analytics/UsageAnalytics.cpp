@@ -7,6 +7,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <QJsonArray>
+#include <QThread>
 #include <QUuid>
 #include <cmath>
 
@@ -76,6 +77,7 @@ QString UsageAnalytics::bundleVersion()
 
 void UsageAnalytics::record(const UsageEvent& event)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (!m_isEnabled || !m_configuration)
         return;
     if (m_pending.size() >= std::size_t(maximumPending))
@@ -89,6 +91,7 @@ void UsageAnalytics::record(const UsageEvent& event)
 
 void UsageAnalytics::setEnabled(bool enabled)
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     if (!m_configuration)
         return;
     if (m_defaults.contains(consentKey) && m_isEnabled == enabled)
