@@ -26,17 +26,17 @@ inline QString toRaw(TuvoBodyBuild value)
     return {};
 }
 
-template <>
-inline std::optional<TuvoBodyBuild> fromRaw<TuvoBodyBuild>(const QString& raw)
+template <> inline std::optional<TuvoBodyBuild> fromRaw<TuvoBodyBuild>(const QString& raw)
 {
-    static constexpr TuvoBodyBuild cases[] = { TuvoBodyBuild::slim, TuvoBodyBuild::balanced, TuvoBodyBuild::curvy, TuvoBodyBuild::broad, TuvoBodyBuild::athletic };
+    static constexpr TuvoBodyBuild cases[] = { TuvoBodyBuild::slim, TuvoBodyBuild::balanced,
+        TuvoBodyBuild::curvy, TuvoBodyBuild::broad, TuvoBodyBuild::athletic };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const TuvoBodyBuild> allCases<TuvoBodyBuild>()
+template <> inline std::span<const TuvoBodyBuild> allCases<TuvoBodyBuild>()
 {
-    static constexpr TuvoBodyBuild cases[] = { TuvoBodyBuild::slim, TuvoBodyBuild::balanced, TuvoBodyBuild::curvy, TuvoBodyBuild::broad, TuvoBodyBuild::athletic };
+    static constexpr TuvoBodyBuild cases[] = { TuvoBodyBuild::slim, TuvoBodyBuild::balanced,
+        TuvoBodyBuild::curvy, TuvoBodyBuild::broad, TuvoBodyBuild::athletic };
     return cases;
 }
 

@@ -22,17 +22,17 @@ inline QString toRaw(TuvoBodyStature value)
     return {};
 }
 
-template <>
-inline std::optional<TuvoBodyStature> fromRaw<TuvoBodyStature>(const QString& raw)
+template <> inline std::optional<TuvoBodyStature> fromRaw<TuvoBodyStature>(const QString& raw)
 {
-    static constexpr TuvoBodyStature cases[] = { TuvoBodyStature::petite, TuvoBodyStature::regular, TuvoBodyStature::tall };
+    static constexpr TuvoBodyStature cases[]
+        = { TuvoBodyStature::petite, TuvoBodyStature::regular, TuvoBodyStature::tall };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const TuvoBodyStature> allCases<TuvoBodyStature>()
+template <> inline std::span<const TuvoBodyStature> allCases<TuvoBodyStature>()
 {
-    static constexpr TuvoBodyStature cases[] = { TuvoBodyStature::petite, TuvoBodyStature::regular, TuvoBodyStature::tall };
+    static constexpr TuvoBodyStature cases[]
+        = { TuvoBodyStature::petite, TuvoBodyStature::regular, TuvoBodyStature::tall };
     return cases;
 }
 

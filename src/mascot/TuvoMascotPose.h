@@ -7,7 +7,17 @@
 namespace glimplet {
 
 // A fixed arrangement of the mascot's arms; `freeArms` leaves them to the user's handles.
-enum class TuvoMascotPose { freeArms, pointRight, pointLeft, shrug, thinking, celebrate, crossedArms, thumbsUp, presenting };
+enum class TuvoMascotPose {
+    freeArms,
+    pointRight,
+    pointLeft,
+    shrug,
+    thinking,
+    celebrate,
+    crossedArms,
+    thumbsUp,
+    presenting
+};
 
 inline QString toRaw(TuvoMascotPose value)
 {
@@ -34,17 +44,19 @@ inline QString toRaw(TuvoMascotPose value)
     return {};
 }
 
-template <>
-inline std::optional<TuvoMascotPose> fromRaw<TuvoMascotPose>(const QString& raw)
+template <> inline std::optional<TuvoMascotPose> fromRaw<TuvoMascotPose>(const QString& raw)
 {
-    static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight, TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate, TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
+    static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight,
+        TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate,
+        TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const TuvoMascotPose> allCases<TuvoMascotPose>()
+template <> inline std::span<const TuvoMascotPose> allCases<TuvoMascotPose>()
 {
-    static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight, TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate, TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
+    static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight,
+        TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate,
+        TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
     return cases;
 }
 

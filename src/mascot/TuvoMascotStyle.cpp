@@ -3,7 +3,6 @@
 #include "app/core/FieldDecoder.h"
 
 #include <QJsonValue>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,34 +10,36 @@ namespace glimplet {
 
 namespace {
 
-    const QString kTuvo = QStringLiteral("tuvo");
+const QString kTuvo = QStringLiteral("tuvo");
 
-    QColor rgb(double red, double green, double blue) { return QColor::fromRgbF(red, green, blue, 1.0); }
+QColor rgb(double red, double green, double blue)
+{
+    return QColor::fromRgbF(red, green, blue, 1.0);
+}
 
-    void putOptional(QJsonObject& object, const QString& key, const std::optional<bool>& value)
-    {
-        if (value)
-            object.insert(key, *value);
-    }
+void putOptional(QJsonObject& object, const QString& key, const std::optional<bool>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
 
-    void putOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value)
-    {
-        if (value)
-            object.insert(key, *value);
-    }
+void putOptional(QJsonObject& object, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        object.insert(key, *value);
+}
 
-    void putOptional(QJsonObject& object, const QString& key, const std::optional<double>& value)
-    {
-        if (value)
-            object.insert(key, Json::number(*value));
-    }
+void putOptional(QJsonObject& object, const QString& key, const std::optional<double>& value)
+{
+    if (value)
+        object.insert(key, Json::number(*value));
+}
 
-    template <typename E>
-    void putOptional(QJsonObject& object, const QString& key, const std::optional<E>& value)
-    {
-        if (value)
-            object.insert(key, toRaw(*value));
-    }
+template <typename E> void putOptional(QJsonObject& object, const QString& key, const std::optional<E>& value)
+{
+    if (value)
+        object.insert(key, toRaw(*value));
+}
 
 } // namespace
 
@@ -105,7 +106,10 @@ double TuvoMascotStyle::bodyScale() const
     return clampedBodyWidth() * bodyBuildFactor(bodyBuild) * chestProfileFactor(chestProfile);
 }
 
-double TuvoMascotStyle::statureScale() const { return statureFactor(stature); }
+double TuvoMascotStyle::statureScale() const
+{
+    return statureFactor(stature);
+}
 
 QColor skinToneColor(TuvoSkinTone tone)
 {

@@ -11,7 +11,6 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 
 namespace glimplet {

@@ -26,17 +26,17 @@ inline QString toRaw(TuvoSkinTone value)
     return {};
 }
 
-template <>
-inline std::optional<TuvoSkinTone> fromRaw<TuvoSkinTone>(const QString& raw)
+template <> inline std::optional<TuvoSkinTone> fromRaw<TuvoSkinTone>(const QString& raw)
 {
-    static constexpr TuvoSkinTone cases[] = { TuvoSkinTone::fair, TuvoSkinTone::light, TuvoSkinTone::medium, TuvoSkinTone::warm, TuvoSkinTone::deep };
+    static constexpr TuvoSkinTone cases[] = { TuvoSkinTone::fair, TuvoSkinTone::light, TuvoSkinTone::medium,
+        TuvoSkinTone::warm, TuvoSkinTone::deep };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const TuvoSkinTone> allCases<TuvoSkinTone>()
+template <> inline std::span<const TuvoSkinTone> allCases<TuvoSkinTone>()
 {
-    static constexpr TuvoSkinTone cases[] = { TuvoSkinTone::fair, TuvoSkinTone::light, TuvoSkinTone::medium, TuvoSkinTone::warm, TuvoSkinTone::deep };
+    static constexpr TuvoSkinTone cases[] = { TuvoSkinTone::fair, TuvoSkinTone::light, TuvoSkinTone::medium,
+        TuvoSkinTone::warm, TuvoSkinTone::deep };
     return cases;
 }
 

@@ -6,17 +6,17 @@ namespace glimplet {
 
 namespace {
 
-    void expectPoint(QPointF got, double x, double y)
-    {
-        EXPECT_NEAR(got.x(), x, 1e-9);
-        EXPECT_NEAR(got.y(), y, 1e-9);
-    }
+void expectPoint(QPointF got, double x, double y)
+{
+    EXPECT_NEAR(got.x(), x, 1e-9);
+    EXPECT_NEAR(got.y(), y, 1e-9);
+}
 
-    // The free-arm points the sticker artwork passes, with the body at (160, 170).
-    TuvoArmRig rig(const TuvoMascotStyle& style, QPointF body = { 160, 170 }, double scale = 1)
-    {
-        return applyPoseRig(style, body, scale, { 72, 174 }, { 112, 180 }, { 248, 174 }, { 208, 180 });
-    }
+// The free-arm points the sticker artwork passes, with the body at (160, 170).
+TuvoArmRig rig(const TuvoMascotStyle& style, QPointF body = { 160, 170 }, double scale = 1)
+{
+    return applyPoseRig(style, body, scale, { 72, 174 }, { 112, 180 }, { 248, 174 }, { 208, 180 });
+}
 
 } // namespace
 

@@ -3,45 +3,46 @@
 #include "support/QtPrinters.h"
 
 #include <QJsonDocument>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace glimplet {
 
 namespace {
 
-    QJsonObject parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+QJsonObject parse(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
 
-    TuvoMascotStyle everyFieldSet()
-    {
-        TuvoMascotStyle style;
-        style.uses3D = false;
-        style.studioOutfit = QStringLiteral("hoodie");
-        style.bodyWidth = 1.25;
-        style.flipped = true;
-        style.outfit = QStringLiteral("denim-jacket");
-        style.character = QStringLiteral("custom");
-        style.customHeadData = QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10);
-        style.badgeText = QStringLiteral("Hi ✌️");
-        style.badgeSymbol = QStringLiteral("star.fill");
-        style.badgeColor = QStringLiteral("blue");
-        style.showBadges = false;
-        style.headAccent = QStringLiteral("crown");
-        style.shirtText = QStringLiteral("BOSS");
-        style.leftGesture = QStringLiteral("peace");
-        style.rightGesture = QStringLiteral("thumbsdown");
-        style.leftRotation = -180;
-        style.rightRotation = 12.5;
-        style.skinTone = TuvoSkinTone::deep;
-        style.bodyBuild = TuvoBodyBuild::athletic;
-        style.stature = TuvoBodyStature::petite;
-        style.chestProfile = TuvoChestProfile::full;
-        style.pose = TuvoMascotPose::crossedArms;
-        return style;
-    }
+TuvoMascotStyle everyFieldSet()
+{
+    TuvoMascotStyle style;
+    style.uses3D = false;
+    style.studioOutfit = QStringLiteral("hoodie");
+    style.bodyWidth = 1.25;
+    style.flipped = true;
+    style.outfit = QStringLiteral("denim-jacket");
+    style.character = QStringLiteral("custom");
+    style.customHeadData = QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10);
+    style.badgeText = QStringLiteral("Hi ✌️");
+    style.badgeSymbol = QStringLiteral("star.fill");
+    style.badgeColor = QStringLiteral("blue");
+    style.showBadges = false;
+    style.headAccent = QStringLiteral("crown");
+    style.shirtText = QStringLiteral("BOSS");
+    style.leftGesture = QStringLiteral("peace");
+    style.rightGesture = QStringLiteral("thumbsdown");
+    style.leftRotation = -180;
+    style.rightRotation = 12.5;
+    style.skinTone = TuvoSkinTone::deep;
+    style.bodyBuild = TuvoBodyBuild::athletic;
+    style.stature = TuvoBodyStature::petite;
+    style.chestProfile = TuvoChestProfile::full;
+    style.pose = TuvoMascotPose::crossedArms;
+    return style;
+}
 
 } // namespace
 
@@ -86,19 +87,27 @@ TEST(TuvoMascotStyle, DecodesStrictly)
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":"0"})", false },
         { R"({"outfit":3,"shirtText":"","leftRotation":0,"rightRotation":0})", false },
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"pose":"dance"})", false },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"pose":"FreeArms"})", false },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"pose":"FreeArms"})",
+            false },
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"pose":3})", false },
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"uses3D":"true"})", false },
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"bodyWidth":true})", false },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"customHeadData":"@@"})", false },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"customHeadData":"QUI"})", false },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"customHeadData":"@@"})",
+            false },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"customHeadData":"QUI"})",
+            false },
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"stature":"Tall"})", false },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"skinTone":"olive"})", false },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"character":["tuvo"]})", false },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"skinTone":"olive"})",
+            false },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"character":["tuvo"]})",
+            false },
         { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0})", true },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"pose":null,"uses3D":null})", true },
-        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"Pose":"dance","extra":{}})", true },
-        { R"({"outfit":"xyz","shirtText":"","leftRotation":0,"rightRotation":0,"character":"nobody"})", true },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"pose":null,"uses3D":null})",
+            true },
+        { R"({"outfit":"white","shirtText":"","leftRotation":0,"rightRotation":0,"Pose":"dance","extra":{}})",
+            true },
+        { R"({"outfit":"xyz","shirtText":"","leftRotation":0,"rightRotation":0,"character":"nobody"})",
+            true },
     };
     for (const Case& c : cases) {
         const auto style = TuvoMascotStyle::fromJson(parse(c.json));
@@ -192,7 +201,9 @@ TEST(TuvoMascotStyle, ClampsBodyWidthAndScalesByTheTables)
 
 TEST(TuvoMascotStyle, SkinColourFollowsToneThenCharacter)
 {
-    auto components = [](const QColor& c) { return std::array { c.redF(), c.greenF(), c.blueF(), c.alphaF() }; };
+    auto components = [](const QColor& c) {
+        return std::array { c.redF(), c.greenF(), c.blueF(), c.alphaF() };
+    };
     auto expectColour = [&](const QColor& colour, float r, float g, float b) {
         const auto got = components(colour);
         EXPECT_NEAR(got[0], r, 1e-4);

@@ -24,17 +24,17 @@ inline QString toRaw(CanvasBackground value)
     return {};
 }
 
-template <>
-inline std::optional<CanvasBackground> fromRaw<CanvasBackground>(const QString& raw)
+template <> inline std::optional<CanvasBackground> fromRaw<CanvasBackground>(const QString& raw)
 {
-    static constexpr CanvasBackground cases[] = { CanvasBackground::sunrise, CanvasBackground::ocean, CanvasBackground::graphite, CanvasBackground::paper };
+    static constexpr CanvasBackground cases[] = { CanvasBackground::sunrise, CanvasBackground::ocean,
+        CanvasBackground::graphite, CanvasBackground::paper };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const CanvasBackground> allCases<CanvasBackground>()
+template <> inline std::span<const CanvasBackground> allCases<CanvasBackground>()
 {
-    static constexpr CanvasBackground cases[] = { CanvasBackground::sunrise, CanvasBackground::ocean, CanvasBackground::graphite, CanvasBackground::paper };
+    static constexpr CanvasBackground cases[] = { CanvasBackground::sunrise, CanvasBackground::ocean,
+        CanvasBackground::graphite, CanvasBackground::paper };
     return cases;
 }
 

@@ -11,8 +11,7 @@ namespace glimplet {
 // reads as a plain list of its fields.
 class FieldDecoder {
 public:
-    template <typename T, typename Field>
-    FieldDecoder& read(JsonResult<T>&& result, Field& field)
+    template <typename T, typename Field> FieldDecoder& read(JsonResult<T>&& result, Field& field)
     {
         if (m_failure)
             return *this;
@@ -34,8 +33,7 @@ public:
     const std::optional<JsonError>& failure() const { return m_failure; }
 
     // The decoded value, or the first failure.
-    template <typename T>
-    JsonResult<T> result(T&& value) const
+    template <typename T> JsonResult<T> result(T&& value) const
     {
         if (m_failure)
             return std::unexpected(*m_failure);

@@ -27,17 +27,17 @@ inline QString toRaw(PuppetEmotion value)
     return {};
 }
 
-template <>
-inline std::optional<PuppetEmotion> fromRaw<PuppetEmotion>(const QString& raw)
+template <> inline std::optional<PuppetEmotion> fromRaw<PuppetEmotion>(const QString& raw)
 {
-    static constexpr PuppetEmotion cases[] = { PuppetEmotion::happy, PuppetEmotion::confused, PuppetEmotion::concerned, PuppetEmotion::celebrate, PuppetEmotion::surprised };
+    static constexpr PuppetEmotion cases[] = { PuppetEmotion::happy, PuppetEmotion::confused,
+        PuppetEmotion::concerned, PuppetEmotion::celebrate, PuppetEmotion::surprised };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const PuppetEmotion> allCases<PuppetEmotion>()
+template <> inline std::span<const PuppetEmotion> allCases<PuppetEmotion>()
 {
-    static constexpr PuppetEmotion cases[] = { PuppetEmotion::happy, PuppetEmotion::surprised, PuppetEmotion::concerned, PuppetEmotion::confused };
+    static constexpr PuppetEmotion cases[] = { PuppetEmotion::happy, PuppetEmotion::surprised,
+        PuppetEmotion::concerned, PuppetEmotion::confused };
     return cases;
 }
 

@@ -24,17 +24,17 @@ inline QString toRaw(PuppetFacing value)
     return {};
 }
 
-template <>
-inline std::optional<PuppetFacing> fromRaw<PuppetFacing>(const QString& raw)
+template <> inline std::optional<PuppetFacing> fromRaw<PuppetFacing>(const QString& raw)
 {
-    static constexpr PuppetFacing cases[] = { PuppetFacing::front, PuppetFacing::left, PuppetFacing::right, PuppetFacing::back };
+    static constexpr PuppetFacing cases[]
+        = { PuppetFacing::front, PuppetFacing::left, PuppetFacing::right, PuppetFacing::back };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const PuppetFacing> allCases<PuppetFacing>()
+template <> inline std::span<const PuppetFacing> allCases<PuppetFacing>()
 {
-    static constexpr PuppetFacing cases[] = { PuppetFacing::front, PuppetFacing::left, PuppetFacing::right, PuppetFacing::back };
+    static constexpr PuppetFacing cases[]
+        = { PuppetFacing::front, PuppetFacing::left, PuppetFacing::right, PuppetFacing::back };
     return cases;
 }
 

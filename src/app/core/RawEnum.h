@@ -3,7 +3,6 @@
 #include "platform/json/Json.h"
 
 #include <QString>
-
 #include <optional>
 #include <span>
 
@@ -13,15 +12,12 @@ namespace glimplet {
 // enumeration, `fromRaw<E>(text)` and `allCases<E>()` are specialised beside each enumeration.
 // `fromRaw` accepts exactly one of the raw values (letter case and spaces count) and knows every case, also
 // one that `allCases` leaves out of the lists shown to the user.
-template <typename E>
-std::optional<E> fromRaw(const QString& raw);
+template <typename E> std::optional<E> fromRaw(const QString& raw);
 
-template <typename E>
-std::span<const E> allCases();
+template <typename E> std::span<const E> allCases();
 
 // The raw-value lookup behind each `fromRaw` specialisation.
-template <typename E, std::size_t N>
-std::optional<E> matchRaw(const E (&cases)[N], const QString& raw)
+template <typename E, std::size_t N> std::optional<E> matchRaw(const E (&cases)[N], const QString& raw)
 {
     for (E value : cases) {
         if (toRaw(value) == raw)
@@ -31,8 +27,7 @@ std::optional<E> matchRaw(const E (&cases)[N], const QString& raw)
 }
 
 // A required enumeration member of a JSON object: a string holding one of the raw values.
-template <typename E>
-JsonResult<E> readRawEnum(const JsonReader& reader, const QString& key)
+template <typename E> JsonResult<E> readRawEnum(const JsonReader& reader, const QString& key)
 {
     auto text = reader.string(key);
     if (!text)

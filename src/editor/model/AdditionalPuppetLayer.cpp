@@ -29,7 +29,8 @@ QJsonObject AdditionalPuppetLayer::toJson() const
     };
 }
 
-JsonResult<AdditionalPuppetLayer> AdditionalPuppetLayer::fromJson(const QJsonObject& object, const QString& path)
+JsonResult<AdditionalPuppetLayer> AdditionalPuppetLayer::fromJson(
+    const QJsonObject& object, const QString& path)
 {
     const JsonReader in(object, path);
     AdditionalPuppetLayer figure;

@@ -5,7 +5,6 @@
 
 #include <QPointF>
 #include <QUuid>
-
 #include <optional>
 
 namespace glimplet {

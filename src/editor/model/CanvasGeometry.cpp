@@ -11,13 +11,17 @@ QPointF clampPointInBounds(QPointF point, QSizeF size, double margin)
     if (!(width > 0) || !(height > 0))
         return { 0, 0 };
     const double edge = std::max(0.0, std::min(std::min(width, height) / 2, margin));
-    return { std::min(width - edge, std::max(point.x(), edge)), std::min(height - edge, std::max(point.y(), edge)) };
+    return { std::min(width - edge, std::max(point.x(), edge)),
+        std::min(height - edge, std::max(point.y(), edge)) };
 }
 
-std::pair<QPointF, QPointF> translatePointsWithinUnitSquare(QPointF first, QPointF second, double dx, double dy)
+std::pair<QPointF, QPointF> translatePointsWithinUnitSquare(
+    QPointF first, QPointF second, double dx, double dy)
 {
-    const double shiftX = std::min(1 - std::max(first.x(), second.x()), std::max(dx, -std::min(first.x(), second.x())));
-    const double shiftY = std::min(1 - std::max(first.y(), second.y()), std::max(dy, -std::min(first.y(), second.y())));
+    const double shiftX
+        = std::min(1 - std::max(first.x(), second.x()), std::max(dx, -std::min(first.x(), second.x())));
+    const double shiftY
+        = std::min(1 - std::max(first.y(), second.y()), std::max(dy, -std::min(first.y(), second.y())));
     return { first + QPointF(shiftX, shiftY), second + QPointF(shiftX, shiftY) };
 }
 

@@ -3,7 +3,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-
 #include <utility>
 
 namespace glimplet {
@@ -16,7 +15,8 @@ namespace glimplet {
 QPointF clampPointInBounds(QPointF point, QSizeF size, double margin);
 
 // Moves two unit-square points together by (dx, dy), shortened so that both stay inside the unit square.
-std::pair<QPointF, QPointF> translatePointsWithinUnitSquare(QPointF first, QPointF second, double dx, double dy);
+std::pair<QPointF, QPointF> translatePointsWithinUnitSquare(
+    QPointF first, QPointF second, double dx, double dy);
 
 // The largest rectangle of width-to-height `ratio` centred in `rect`; the zero rectangle when the ratio or
 // the rectangle is not positive.

@@ -7,19 +7,19 @@ namespace glimplet {
 
 namespace {
 
-    template <typename T>
-    void putOptionalRecord(QJsonObject& object, const QString& key, const std::optional<T>& value)
-    {
-        if (value)
-            object.insert(key, value->toJson());
-    }
+template <typename T>
+void putOptionalRecord(QJsonObject& object, const QString& key, const std::optional<T>& value)
+{
+    if (value)
+        object.insert(key, value->toJson());
+}
 
-    template <typename T>
-    void putOptionalList(QJsonObject& object, const QString& key, const std::optional<QList<T>>& value)
-    {
-        if (value)
-            object.insert(key, ProjectJson::list(*value));
-    }
+template <typename T>
+void putOptionalList(QJsonObject& object, const QString& key, const std::optional<QList<T>>& value)
+{
+    if (value)
+        object.insert(key, ProjectJson::list(*value));
+}
 
 } // namespace
 
@@ -68,7 +68,8 @@ QJsonObject EditorProjectSnapshot::toJson() const
     return object;
 }
 
-JsonResult<EditorProjectSnapshot> EditorProjectSnapshot::fromJson(const QJsonObject& object, const QString& path)
+JsonResult<EditorProjectSnapshot> EditorProjectSnapshot::fromJson(
+    const QJsonObject& object, const QString& path)
 {
     using namespace ProjectJson;
     const JsonReader in(object, path);
@@ -80,7 +81,8 @@ JsonResult<EditorProjectSnapshot> EditorProjectSnapshot::fromJson(const QJsonObj
         .read(readRawEnum<GradientKind>(in, QStringLiteral("gradientKind")), s.gradientKind)
         .read(readRecord<LayerColor>(in, QStringLiteral("backgroundStartColor")), s.backgroundStartColor)
         .read(readRecord<LayerColor>(in, QStringLiteral("backgroundEndColor")), s.backgroundEndColor)
-        .read(readOptionalList<ColorStop>(in, QStringLiteral("backgroundGradientStops")), s.backgroundGradientStops)
+        .read(readOptionalList<ColorStop>(in, QStringLiteral("backgroundGradientStops")),
+            s.backgroundGradientStops)
         .read(in.number(QStringLiteral("gradientAngle")), s.gradientAngle)
         .read(in.optionalBase64(QStringLiteral("backgroundImageData")), s.backgroundImageData)
         .read(in.optionalString(QStringLiteral("backgroundImageAssetName")), s.backgroundImageAssetName)
@@ -105,8 +107,10 @@ JsonResult<EditorProjectSnapshot> EditorProjectSnapshot::fromJson(const QJsonObj
         .read(readOptionalList<ShapeLayer>(in, QStringLiteral("shapes")), s.shapes)
         .read(readOptionalList<LoupeLayer>(in, QStringLiteral("loupes")), s.loupes)
         .read(readOptionalList<StickerLayer>(in, QStringLiteral("stickers")), s.stickers)
-        .read(readOptionalList<AdditionalPuppetLayer>(in, QStringLiteral("additionalPuppets")), s.additionalPuppets)
-        .read(readOptionalRecord<ImageAdjustments>(in, QStringLiteral("imageAdjustments")), s.imageAdjustments)
+        .read(readOptionalList<AdditionalPuppetLayer>(in, QStringLiteral("additionalPuppets")),
+            s.additionalPuppets)
+        .read(
+            readOptionalRecord<ImageAdjustments>(in, QStringLiteral("imageAdjustments")), s.imageAdjustments)
         .read(readOptionalRecord<RedactionSettings>(in, QStringLiteral("redaction")), s.redaction);
     return fields.result(std::move(s));
 }

@@ -23,7 +23,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-
 #include <optional>
 
 namespace glimplet {

@@ -11,52 +11,55 @@ namespace glimplet {
 
 namespace {
 
-    struct CaptureName {
-        QString folder;
-        QString base; // the file name without its last extension
-    };
+struct CaptureName {
+    QString folder;
+    QString base; // the file name without its last extension
+};
 
-    CaptureName splitCapturePath(const QString& capturePath)
-    {
-        const QFileInfo info(capturePath);
-        QString name = info.fileName();
-        // Only the last extension goes, and a leading dot alone is no extension.
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0)
-            name.truncate(dot);
-        return { info.absolutePath(), name };
+CaptureName splitCapturePath(const QString& capturePath)
+{
+    const QFileInfo info(capturePath);
+    QString name = info.fileName();
+    // Only the last extension goes, and a leading dot alone is no extension.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return { info.absolutePath(), name };
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+EditorProjectError failure(EditorProjectError::Kind kind, const QString& path, const QString& detail)
+{
+    return EditorProjectError { kind, path, detail };
+}
+
+// Something already named `path`, a dangling link included, counts as taken.
+bool entryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, QString* why = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
+        return std::nullopt;
     }
-
-    QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
-
-    EditorProjectError failure(EditorProjectError::Kind kind, const QString& path, const QString& detail)
-    {
-        return EditorProjectError { kind, path, detail };
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (why)
+            *why = file.errorString();
+        return std::nullopt;
     }
-
-    // Something already named `path`, a dangling link included, counts as taken.
-    bool entryExists(const QString& path)
-    {
-        const QFileInfo info(path);
-        return info.exists() || info.isSymLink();
-    }
-
-    std::optional<QByteArray> readWholeFile(const QString& path, QString* why = nullptr)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (why)
-                *why = file.errorString();
-            return std::nullopt;
-        }
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            if (why)
-                *why = file.errorString();
-            return std::nullopt;
-        }
-        return bytes;
-    }
+    return bytes;
+}
 
 } // namespace
 
@@ -88,10 +91,12 @@ QString EditorProjectStore::projectURL(const QString& capturePath) const
     return capture.folder + QStringLiteral("/.") + capture.base + QStringLiteral(".glimplet.json");
 }
 
-std::optional<QString> EditorProjectStore::assetURL(const QString& assetName, const QString& capturePath) const
+std::optional<QString> EditorProjectStore::assetURL(
+    const QString& assetName, const QString& capturePath) const
 {
     const QString last = assetName.mid(assetName.lastIndexOf(QLatin1Char('/')) + 1);
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") || last.contains(QChar(0)))
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..")
+        || last.contains(QChar(0)))
         return std::nullopt;
     const CaptureName capture = splitCapturePath(capturePath);
     return capture.folder + QStringLiteral("/.") + capture.base + QLatin1Char('.') + last;
@@ -107,7 +112,8 @@ QString EditorProjectStore::makeAssetName()
     return Json::uuidText(QUuid::createUuid()) + QStringLiteral(".image");
 }
 
-EditorProjectResult<std::optional<EditorProjectSnapshot>> EditorProjectStore::load(const QString& capturePath) const
+EditorProjectResult<std::optional<EditorProjectSnapshot>> EditorProjectStore::load(
+    const QString& capturePath) const
 {
     const QString projectPath = projectURL(capturePath);
     if (!QFileInfo::exists(projectPath))
@@ -123,7 +129,8 @@ EditorProjectResult<std::optional<EditorProjectSnapshot>> EditorProjectStore::lo
         return std::unexpected(failure(EditorProjectError::Kind::decode, projectPath, object.error().text()));
     auto snapshot = EditorProjectSnapshot::fromJson(*object);
     if (!snapshot)
-        return std::unexpected(failure(EditorProjectError::Kind::decode, projectPath, snapshot.error().text()));
+        return std::unexpected(
+            failure(EditorProjectError::Kind::decode, projectPath, snapshot.error().text()));
 
     // Bytes carried inside the file win; otherwise the sidecar supplies them if it can be read at all.
     if (!snapshot->backgroundImageData && snapshot->backgroundImageAssetName) {
@@ -133,7 +140,8 @@ EditorProjectResult<std::optional<EditorProjectSnapshot>> EditorProjectStore::lo
     return std::optional<EditorProjectSnapshot> { std::move(*snapshot) };
 }
 
-EditorProjectResult<void> EditorProjectStore::save(const EditorProjectSnapshot& snapshot, const QString& capturePath) const
+EditorProjectResult<void> EditorProjectStore::save(
+    const EditorProjectSnapshot& snapshot, const QString& capturePath) const
 {
     const QString projectPath = projectURL(capturePath);
     const QString folder = QFileInfo(projectPath).absolutePath();
@@ -161,7 +169,8 @@ EditorProjectResult<void> EditorProjectStore::save(const EditorProjectSnapshot& 
     // Encoded before anything is written, so a snapshot that cannot be stored leaves every file as it was.
     auto encoded = Json::encodePretty(stored.toJson());
     if (!encoded)
-        return std::unexpected(failure(EditorProjectError::Kind::encode, projectPath, encoded.error().text()));
+        return std::unexpected(
+            failure(EditorProjectError::Kind::encode, projectPath, encoded.error().text()));
 
     // A sidecar is written once per asset name; whatever is already there stays untouched.
     if (image && !entryExists(*sidecarPath)) {
@@ -171,7 +180,8 @@ EditorProjectResult<void> EditorProjectStore::save(const EditorProjectSnapshot& 
     }
 
     if (auto written = FileOps::writeAtomically(projectPath, *encoded); !written)
-        return std::unexpected(failure(EditorProjectError::Kind::writeProject, projectPath, written.error().message));
+        return std::unexpected(
+            failure(EditorProjectError::Kind::writeProject, projectPath, written.error().message));
     return {};
 }
 
@@ -180,7 +190,8 @@ EditorProjectResult<QString> EditorProjectStore::keepDamagedProjectAside(const Q
     const QString projectPath = projectURL(capturePath);
     auto aside = FileOps::keepAside(projectPath);
     if (!aside)
-        return std::unexpected(failure(EditorProjectError::Kind::keepAside, projectPath, aside.error().message));
+        return std::unexpected(
+            failure(EditorProjectError::Kind::keepAside, projectPath, aside.error().message));
     return *aside;
 }
 

@@ -3,7 +3,6 @@
 #include "editor/model/EditorProjectSnapshot.h"
 
 #include <QString>
-
 #include <expected>
 #include <optional>
 
@@ -30,8 +29,7 @@ struct EditorProjectError {
     friend bool operator==(const EditorProjectError&, const EditorProjectError&) = default;
 };
 
-template <typename T>
-using EditorProjectResult = std::expected<T, EditorProjectError>;
+template <typename T> using EditorProjectResult = std::expected<T, EditorProjectError>;
 
 // Names, reads and writes the hidden project file of a capture and the sidecar that holds its backdrop
 // image, both in the capture's folder. It keeps no state: every load reads the disk, every save rewrites

@@ -22,17 +22,17 @@ inline QString toRaw(GradientKind value)
     return {};
 }
 
-template <>
-inline std::optional<GradientKind> fromRaw<GradientKind>(const QString& raw)
+template <> inline std::optional<GradientKind> fromRaw<GradientKind>(const QString& raw)
 {
-    static constexpr GradientKind cases[] = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
+    static constexpr GradientKind cases[]
+        = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const GradientKind> allCases<GradientKind>()
+template <> inline std::span<const GradientKind> allCases<GradientKind>()
 {
-    static constexpr GradientKind cases[] = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
+    static constexpr GradientKind cases[]
+        = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
     return cases;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QJsonObject>
 #include <QPointF>
-
 #include <optional>
 
 namespace glimplet {

@@ -22,17 +22,17 @@ inline QString toRaw(ImageBlurStyle value)
     return {};
 }
 
-template <>
-inline std::optional<ImageBlurStyle> fromRaw<ImageBlurStyle>(const QString& raw)
+template <> inline std::optional<ImageBlurStyle> fromRaw<ImageBlurStyle>(const QString& raw)
 {
-    static constexpr ImageBlurStyle cases[] = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
+    static constexpr ImageBlurStyle cases[]
+        = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const ImageBlurStyle> allCases<ImageBlurStyle>()
+template <> inline std::span<const ImageBlurStyle> allCases<ImageBlurStyle>()
 {
-    static constexpr ImageBlurStyle cases[] = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
+    static constexpr ImageBlurStyle cases[]
+        = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
     return cases;
 }
 

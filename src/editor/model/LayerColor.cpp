@@ -13,7 +13,10 @@ LayerColor LayerColor::fromColor(const QColor& color)
     return { rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() };
 }
 
-QColor LayerColor::toColor() const { return QColor::fromRgbF(red, green, blue, alpha); }
+QColor LayerColor::toColor() const
+{
+    return QColor::fromRgbF(red, green, blue, alpha);
+}
 
 QJsonObject LayerColor::toJson() const
 {

@@ -22,15 +22,13 @@ inline QString toRaw(LineEndStyle value)
     return {};
 }
 
-template <>
-inline std::optional<LineEndStyle> fromRaw<LineEndStyle>(const QString& raw)
+template <> inline std::optional<LineEndStyle> fromRaw<LineEndStyle>(const QString& raw)
 {
     static constexpr LineEndStyle cases[] = { LineEndStyle::line, LineEndStyle::arrow, LineEndStyle::dot };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const LineEndStyle> allCases<LineEndStyle>()
+template <> inline std::span<const LineEndStyle> allCases<LineEndStyle>()
 {
     static constexpr LineEndStyle cases[] = { LineEndStyle::line, LineEndStyle::arrow, LineEndStyle::dot };
     return cases;

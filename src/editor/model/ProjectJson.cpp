@@ -6,34 +6,52 @@ namespace glimplet::ProjectJson {
 
 namespace {
 
-    JsonError failure(const QString& path, const QString& message) { return JsonError { path, message }; }
+JsonError failure(const QString& path, const QString& message)
+{
+    return JsonError { path, message };
+}
 
-    // Two finite numbers, exactly: the form every point and size is written in.
-    JsonResult<std::pair<double, double>> pairFrom(const QJsonValue& value, const QString& path)
-    {
-        if (!value.isArray())
+// Two finite numbers, exactly: the form every point and size is written in.
+JsonResult<std::pair<double, double>> pairFrom(const QJsonValue& value, const QString& path)
+{
+    if (!value.isArray())
+        return std::unexpected(failure(path, QStringLiteral("expected an array of two numbers")));
+    const QJsonArray array = value.toArray();
+    if (array.size() != 2)
+        return std::unexpected(failure(path, QStringLiteral("expected an array of two numbers")));
+    for (const QJsonValue& element : array) {
+        if (!element.isDouble() || !std::isfinite(element.toDouble()))
             return std::unexpected(failure(path, QStringLiteral("expected an array of two numbers")));
-        const QJsonArray array = value.toArray();
-        if (array.size() != 2)
-            return std::unexpected(failure(path, QStringLiteral("expected an array of two numbers")));
-        for (const QJsonValue& element : array) {
-            if (!element.isDouble() || !std::isfinite(element.toDouble()))
-                return std::unexpected(failure(path, QStringLiteral("expected an array of two numbers")));
-        }
-        return std::pair { array.at(0).toDouble(), array.at(1).toDouble() };
     }
+    return std::pair { array.at(0).toDouble(), array.at(1).toDouble() };
+}
 
 } // namespace
 
-QJsonArray point(QPointF value) { return { Json::number(value.x()), Json::number(value.y()) }; }
+QJsonArray point(QPointF value)
+{
+    return { Json::number(value.x()), Json::number(value.y()) };
+}
 
-QJsonArray size(QSizeF value) { return { Json::number(value.width()), Json::number(value.height()) }; }
+QJsonArray size(QSizeF value)
+{
+    return { Json::number(value.width()), Json::number(value.height()) };
+}
 
-QJsonArray rect(const QRectF& value) { return { point(value.topLeft()), size(value.size()) }; }
+QJsonArray rect(const QRectF& value)
+{
+    return { point(value.topLeft()), size(value.size()) };
+}
 
-QString uuid(const QUuid& value) { return Json::uuidText(value); }
+QString uuid(const QUuid& value)
+{
+    return Json::uuidText(value);
+}
 
-QString bytes(const QByteArray& value) { return QString::fromLatin1(value.toBase64()); }
+QString bytes(const QByteArray& value)
+{
+    return QString::fromLatin1(value.toBase64());
+}
 
 JsonResult<QPointF> pointFrom(const QJsonValue& value, const QString& path)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QRectF>
-
 #include <optional>
 
 namespace glimplet {
@@ -14,6 +13,7 @@ namespace glimplet {
 std::optional<QRectF> canvasCoverRect(const QRectF& unitRect, const QRectF& crop, const QRectF& imageFrame);
 
 // The part of `canvasRect` inside the image frame, in the unit square; nothing when it misses the image.
-std::optional<QRectF> normalizedCoverRect(const QRectF& canvasRect, const QRectF& crop, const QRectF& imageFrame);
+std::optional<QRectF> normalizedCoverRect(
+    const QRectF& canvasRect, const QRectF& crop, const QRectF& imageFrame);
 
 } // namespace glimplet

@@ -3,7 +3,6 @@
 #include "editor/model/RedactionRegion.h"
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 

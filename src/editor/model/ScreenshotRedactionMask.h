@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
-
 #include <optional>
 
 namespace glimplet {

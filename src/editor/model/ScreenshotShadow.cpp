@@ -32,15 +32,15 @@ QJsonObject ScreenshotShadow::toJson() const
 
 namespace {
 
-    // Reads an optional member into a field that already holds its default; missing and null keep it.
-    template <typename T, typename Field>
-    void readOrKeep(FieldDecoder& fields, JsonResult<std::optional<T>>&& result, Field& field)
-    {
-        std::optional<T> value;
-        fields.read(std::move(result), value);
-        if (value)
-            field = std::move(*value);
-    }
+// Reads an optional member into a field that already holds its default; missing and null keep it.
+template <typename T, typename Field>
+void readOrKeep(FieldDecoder& fields, JsonResult<std::optional<T>>&& result, Field& field)
+{
+    std::optional<T> value;
+    fields.read(std::move(result), value);
+    if (value)
+        field = std::move(*value);
+}
 
 } // namespace
 
@@ -51,7 +51,8 @@ JsonResult<ScreenshotShadow> ScreenshotShadow::fromJson(const QJsonObject& objec
     FieldDecoder fields;
     readOrKeep(fields, in.optionalBoolean(QStringLiteral("isEnabled")), shadow.isEnabled);
     readOrKeep(fields, readOptionalRawEnum<ShadowStyle>(in, QStringLiteral("style")), shadow.style);
-    readOrKeep(fields, ProjectJson::readOptionalRecord<LayerColor>(in, QStringLiteral("color")), shadow.color);
+    readOrKeep(
+        fields, ProjectJson::readOptionalRecord<LayerColor>(in, QStringLiteral("color")), shadow.color);
     readOrKeep(fields, in.optionalNumber(QStringLiteral("opacity")), shadow.opacity);
     readOrKeep(fields, in.optionalNumber(QStringLiteral("radius")), shadow.radius);
     readOrKeep(fields, in.optionalNumber(QStringLiteral("spread")), shadow.spread);

@@ -7,7 +7,17 @@
 namespace glimplet {
 
 // Outline of a shape layer. `ellipse` is stored and shown as "Oval".
-enum class ShapeKind { rectangle, roundedRectangle, circle, ellipse, triangle, diamond, star, speechBubble, highlight };
+enum class ShapeKind {
+    rectangle,
+    roundedRectangle,
+    circle,
+    ellipse,
+    triangle,
+    diamond,
+    star,
+    speechBubble,
+    highlight
+};
 
 inline QString toRaw(ShapeKind value)
 {
@@ -34,17 +44,19 @@ inline QString toRaw(ShapeKind value)
     return {};
 }
 
-template <>
-inline std::optional<ShapeKind> fromRaw<ShapeKind>(const QString& raw)
+template <> inline std::optional<ShapeKind> fromRaw<ShapeKind>(const QString& raw)
 {
-    static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle, ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star, ShapeKind::speechBubble, ShapeKind::highlight };
+    static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle,
+        ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star,
+        ShapeKind::speechBubble, ShapeKind::highlight };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const ShapeKind> allCases<ShapeKind>()
+template <> inline std::span<const ShapeKind> allCases<ShapeKind>()
 {
-    static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle, ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star, ShapeKind::speechBubble, ShapeKind::highlight };
+    static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle,
+        ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star,
+        ShapeKind::speechBubble, ShapeKind::highlight };
     return cases;
 }
 

@@ -7,7 +7,6 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QUuid>
-
 #include <optional>
 
 namespace glimplet {

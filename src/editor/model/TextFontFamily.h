@@ -2,12 +2,36 @@
 
 #include "app/core/RawEnum.h"
 
+#include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace glimplet {
 
+class FontCatalogue;
+
 // The typefaces a text note can use.
-enum class TextFontFamily { system, rounded, helveticaNeue, arial, arialHebrew, timesNewRoman, georgia, verdana, tahoma, courier, menlo, palatino, raanana, baghdad, damascus, corsivaHebrew, newPeninim, didot, futura };
+enum class TextFontFamily {
+    system,
+    rounded,
+    helveticaNeue,
+    arial,
+    arialHebrew,
+    timesNewRoman,
+    georgia,
+    verdana,
+    tahoma,
+    courier,
+    menlo,
+    palatino,
+    raanana,
+    baghdad,
+    damascus,
+    corsivaHebrew,
+    newPeninim,
+    didot,
+    futura
+};
 
 inline QString toRaw(TextFontFamily value)
 {
@@ -54,18 +78,37 @@ inline QString toRaw(TextFontFamily value)
     return {};
 }
 
-template <>
-inline std::optional<TextFontFamily> fromRaw<TextFontFamily>(const QString& raw)
+template <> inline std::optional<TextFontFamily> fromRaw<TextFontFamily>(const QString& raw)
 {
-    static constexpr TextFontFamily cases[] = { TextFontFamily::system, TextFontFamily::rounded, TextFontFamily::helveticaNeue, TextFontFamily::arial, TextFontFamily::arialHebrew, TextFontFamily::timesNewRoman, TextFontFamily::georgia, TextFontFamily::verdana, TextFontFamily::tahoma, TextFontFamily::courier, TextFontFamily::menlo, TextFontFamily::palatino, TextFontFamily::raanana, TextFontFamily::baghdad, TextFontFamily::damascus, TextFontFamily::corsivaHebrew, TextFontFamily::newPeninim, TextFontFamily::didot, TextFontFamily::futura };
+    static constexpr TextFontFamily cases[] = { TextFontFamily::system, TextFontFamily::rounded,
+        TextFontFamily::helveticaNeue, TextFontFamily::arial, TextFontFamily::arialHebrew,
+        TextFontFamily::timesNewRoman, TextFontFamily::georgia, TextFontFamily::verdana,
+        TextFontFamily::tahoma, TextFontFamily::courier, TextFontFamily::menlo, TextFontFamily::palatino,
+        TextFontFamily::raanana, TextFontFamily::baghdad, TextFontFamily::damascus,
+        TextFontFamily::corsivaHebrew, TextFontFamily::newPeninim, TextFontFamily::didot,
+        TextFontFamily::futura };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const TextFontFamily> allCases<TextFontFamily>()
+template <> inline std::span<const TextFontFamily> allCases<TextFontFamily>()
 {
-    static constexpr TextFontFamily cases[] = { TextFontFamily::system, TextFontFamily::rounded, TextFontFamily::helveticaNeue, TextFontFamily::arial, TextFontFamily::arialHebrew, TextFontFamily::timesNewRoman, TextFontFamily::georgia, TextFontFamily::verdana, TextFontFamily::tahoma, TextFontFamily::courier, TextFontFamily::menlo, TextFontFamily::palatino, TextFontFamily::raanana, TextFontFamily::baghdad, TextFontFamily::damascus, TextFontFamily::corsivaHebrew, TextFontFamily::newPeninim, TextFontFamily::didot, TextFontFamily::futura };
+    static constexpr TextFontFamily cases[] = { TextFontFamily::system, TextFontFamily::rounded,
+        TextFontFamily::helveticaNeue, TextFontFamily::arial, TextFontFamily::arialHebrew,
+        TextFontFamily::timesNewRoman, TextFontFamily::georgia, TextFontFamily::verdana,
+        TextFontFamily::tahoma, TextFontFamily::courier, TextFontFamily::menlo, TextFontFamily::palatino,
+        TextFontFamily::raanana, TextFontFamily::baghdad, TextFontFamily::damascus,
+        TextFontFamily::corsivaHebrew, TextFontFamily::newPeninim, TextFontFamily::didot,
+        TextFontFamily::futura };
     return cases;
 }
+
+// The installed fonts tried in order for a family, by PostScript or full name; empty for `system` and
+// `rounded`, which are the desktop's own font.
+QStringList faceNames(TextFontFamily family);
+
+// The font a note of `family` is drawn in: the first face name that is installed, else a family with the
+// same metrics, else the system font; the size and weight are applied on top. Never fails.
+QFont font(TextFontFamily family, double pointSize, QFont::Weight weight, const FontCatalogue& catalogue);
+QFont font(TextFontFamily family, double pointSize, QFont::Weight weight);
 
 } // namespace glimplet

@@ -6,7 +6,6 @@
 
 #include <QPointF>
 #include <QUuid>
-
 #include <optional>
 
 namespace glimplet {

@@ -22,15 +22,13 @@ inline QString toRaw(TextPreset value)
     return {};
 }
 
-template <>
-inline std::optional<TextPreset> fromRaw<TextPreset>(const QString& raw)
+template <> inline std::optional<TextPreset> fromRaw<TextPreset>(const QString& raw)
 {
     static constexpr TextPreset cases[] = { TextPreset::neutral, TextPreset::warning, TextPreset::happy };
     return matchRaw(cases, raw);
 }
 
-template <>
-inline std::span<const TextPreset> allCases<TextPreset>()
+template <> inline std::span<const TextPreset> allCases<TextPreset>()
 {
     static constexpr TextPreset cases[] = { TextPreset::neutral, TextPreset::warning, TextPreset::happy };
     return cases;

@@ -1,7 +1,6 @@
 #include "app/core/CanvasBackground.h"
 #include "app/core/PuppetEmotion.h"
 #include "app/core/PuppetFacing.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +9,13 @@ namespace glimplet {
 
 namespace {
 
-    template <typename E>
-    QStringList rawValues()
-    {
-        QStringList raws;
-        for (E value : allCases<E>())
-            raws.append(toRaw(value));
-        return raws;
-    }
+template <typename E> QStringList rawValues()
+{
+    QStringList raws;
+    for (E value : allCases<E>())
+        raws.append(toRaw(value));
+    return raws;
+}
 
 } // namespace
 

@@ -6,13 +6,13 @@ namespace glimplet {
 
 namespace {
 
-    void expectRect(const QRectF& got, double x, double y, double w, double h)
-    {
-        EXPECT_NEAR(got.x(), x, 1e-12);
-        EXPECT_NEAR(got.y(), y, 1e-12);
-        EXPECT_NEAR(got.width(), w, 1e-12);
-        EXPECT_NEAR(got.height(), h, 1e-12);
-    }
+void expectRect(const QRectF& got, double x, double y, double w, double h)
+{
+    EXPECT_NEAR(got.x(), x, 1e-12);
+    EXPECT_NEAR(got.y(), y, 1e-12);
+    EXPECT_NEAR(got.width(), w, 1e-12);
+    EXPECT_NEAR(got.height(), h, 1e-12);
+}
 
 } // namespace
 
@@ -33,7 +33,8 @@ TEST(CanvasGeometry, ClampPointInBounds)
         { { 30, 30 }, { -5, -5 }, 5, { 0, 0 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(clampPointInBounds(c.point, c.size, c.margin), c.expected) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(clampPointInBounds(c.point, c.size, c.margin), c.expected)
+            << c.point.x() << "," << c.point.y();
 }
 
 TEST(CanvasGeometry, TranslatePointsWithinUnitSquareMovesBothByTheSameShortenedDelta)

@@ -7,11 +7,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 
@@ -19,254 +17,263 @@ namespace glimplet {
 
 namespace {
 
-    QUuid uuid(int n) { return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+QUuid uuid(int n)
+{
+    return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
 
-    const QString kAssetName = QStringLiteral("5D1C2E7A-0B9F-4C3D-9E8A-7F6B5A4C3D2E.image");
-    const QByteArray kBackdropBytes("\x89PNG\r\n\x1a\n backdrop bytes \x00\xff", 26);
+const QString kAssetName = QStringLiteral("5D1C2E7A-0B9F-4C3D-9E8A-7F6B5A4C3D2E.image");
+const QByteArray kBackdropBytes("\x89PNG\r\n\x1a\n backdrop bytes \x00\xff", 26);
 
-    LayerColor colour(double r, double g, double b, double a = 1) { return { r, g, b, a }; }
+LayerColor colour(double r, double g, double b, double a = 1)
+{
+    return { r, g, b, a };
+}
 
-    // A snapshot with every layer kind and every value of the enumerations that a list can carry.
-    EditorProjectSnapshot fullSnapshot()
-    {
-        EditorProjectSnapshot s;
-        s.version = 3;
-        s.background = CanvasBackground::ocean;
-        s.backgroundMode = BackgroundMode::image;
-        s.gradientKind = GradientKind::angular;
-        s.backgroundStartColor = colour(0.1, 0.2, 0.3);
-        s.backgroundEndColor = colour(0.9, 0.8, 0.7, 0.5);
-        s.backgroundGradientStops = QList<ColorStop> { { uuid(1), colour(1, 0, 0), 0 }, { uuid(2), colour(0, 0, 1), 1 } };
-        s.gradientAngle = 135;
-        s.backgroundImageData = kBackdropBytes;
-        s.backgroundImageAssetName = kAssetName;
-        s.backgroundImageName = QStringLiteral("Beach “at dusk”.jpg");
-        s.backgroundBlur = 6.5;
-        s.padding = 48;
-        s.cornerRadius = 12;
-        ScreenshotShadow shadow;
-        shadow.isEnabled = true;
-        shadow.style = ShadowStyle::gradient;
-        shadow.color = colour(0, 0, 0);
-        shadow.opacity = 0.24;
-        shadow.radius = 18;
-        shadow.spread = 2;
-        shadow.offsetX = -3;
-        shadow.offsetY = 8;
-        shadow.gradientStops = { { uuid(3), colour(0.4, 0.2, 1), 0 }, { uuid(4), colour(0.2, 0.8, 1), 1 } };
-        s.shadow = shadow;
-        TuvoMascotStyle mascot;
-        mascot.character = QStringLiteral("imra");
-        mascot.customHeadData = QByteArray("head", 4);
-        mascot.leftGesture = QStringLiteral("open");
-        mascot.leftRotation = 15;
-        mascot.rightRotation = -90;
-        mascot.skinTone = TuvoSkinTone::fair;
-        mascot.pose = TuvoMascotPose::freeArms;
-        s.mascotStyle = mascot;
-        s.emotion = PuppetEmotion::celebrate;
-        s.facing = PuppetFacing::left;
-        s.puppetVisible = true;
-        s.showRig = false;
-        s.bodyPoint = { 0.8, 0.7 };
-        s.leftHandPoint = { 0.6, 0.55 };
-        s.leftControlPoint = { 0.7, 0.6 };
-        s.rightHandPoint = { 0.95, 0.5 };
-        s.rightControlPoint = { 0.9, 0.6 };
-        s.cropRect = { 0.125, 0, 0.75, 1 };
+// A snapshot with every layer kind and every value of the enumerations that a list can carry.
+EditorProjectSnapshot fullSnapshot()
+{
+    EditorProjectSnapshot s;
+    s.version = 3;
+    s.background = CanvasBackground::ocean;
+    s.backgroundMode = BackgroundMode::image;
+    s.gradientKind = GradientKind::angular;
+    s.backgroundStartColor = colour(0.1, 0.2, 0.3);
+    s.backgroundEndColor = colour(0.9, 0.8, 0.7, 0.5);
+    s.backgroundGradientStops
+        = QList<ColorStop> { { uuid(1), colour(1, 0, 0), 0 }, { uuid(2), colour(0, 0, 1), 1 } };
+    s.gradientAngle = 135;
+    s.backgroundImageData = kBackdropBytes;
+    s.backgroundImageAssetName = kAssetName;
+    s.backgroundImageName = QStringLiteral("Beach “at dusk”.jpg");
+    s.backgroundBlur = 6.5;
+    s.padding = 48;
+    s.cornerRadius = 12;
+    ScreenshotShadow shadow;
+    shadow.isEnabled = true;
+    shadow.style = ShadowStyle::gradient;
+    shadow.color = colour(0, 0, 0);
+    shadow.opacity = 0.24;
+    shadow.radius = 18;
+    shadow.spread = 2;
+    shadow.offsetX = -3;
+    shadow.offsetY = 8;
+    shadow.gradientStops = { { uuid(3), colour(0.4, 0.2, 1), 0 }, { uuid(4), colour(0.2, 0.8, 1), 1 } };
+    s.shadow = shadow;
+    TuvoMascotStyle mascot;
+    mascot.character = QStringLiteral("imra");
+    mascot.customHeadData = QByteArray("head", 4);
+    mascot.leftGesture = QStringLiteral("open");
+    mascot.leftRotation = 15;
+    mascot.rightRotation = -90;
+    mascot.skinTone = TuvoSkinTone::fair;
+    mascot.pose = TuvoMascotPose::freeArms;
+    s.mascotStyle = mascot;
+    s.emotion = PuppetEmotion::celebrate;
+    s.facing = PuppetFacing::left;
+    s.puppetVisible = true;
+    s.showRig = false;
+    s.bodyPoint = { 0.8, 0.7 };
+    s.leftHandPoint = { 0.6, 0.55 };
+    s.leftControlPoint = { 0.7, 0.6 };
+    s.rightHandPoint = { 0.95, 0.5 };
+    s.rightControlPoint = { 0.9, 0.6 };
+    s.cropRect = { 0.125, 0, 0.75, 1 };
 
-        int id = 100;
-        for (LineEndStyle start : allCases<LineEndStyle>()) {
-            ArrowLayer arrow { uuid(id++), { 0.1, 0.2 }, { 0.4, 0.5 }, start, LineEndStyle::arrow, 6, colour(1, 0.2, 0.2),
-                std::nullopt };
-            if (start == LineEndStyle::dot)
-                arrow.control = QPointF(0.3, 0.1);
-            s.arrows.append(arrow);
-        }
-        s.arrows.append(ArrowLayer { uuid(id++), { 0, 0 }, { 1, 1 }, LineEndStyle::line, LineEndStyle::dot, 1.5,
-            colour(0, 0, 0, 0.25), std::nullopt });
-
-        const auto presets = allCases<TextPreset>();
-        std::size_t n = 0;
-        for (TextFontFamily family : allCases<TextFontFamily>()) {
-            TextLayer text { uuid(id++), QStringLiteral("Note %1 ✓").arg(n), { 0.5, 0.25 }, presets[n % presets.size()],
-                0.9, 10, 8, 28, family, std::nullopt, std::nullopt };
-            if (n % 3 == 1)
-                text.foregroundColor = colour(1, 1, 1);
-            if (n % 3 == 2)
-                text.backgroundColor = colour(0.12, 0.64, 0.38);
-            s.textLayers.append(text);
-            ++n;
-        }
-        s.textLayers.append(TextLayer { uuid(id++), QStringLiteral("Add your note"), { 0.2, 0.8 }, TextPreset::warning,
-            1, 12, 10, 22, std::nullopt, std::nullopt, std::nullopt });
-
-        QList<ShapeLayer> shapes;
-        n = 0;
-        for (ShapeKind kind : allCases<ShapeKind>()) {
-            ShapeLayer shape;
-            shape.id = uuid(id++);
-            shape.kind = kind;
-            shape.position = { 0.5, 0.5 };
-            shape.size = { 0.25, 0.125 };
-            shape.fillColor = colour(0.2, 0.4, 1);
-            shape.fillOpacity = 0.3;
-            shape.strokeColor = colour(0.2, 0.4, 1);
-            shape.lineWidth = 4;
-            if (n % 3 == 1)
-                shape.fillMode = ShapeFill::color;
-            if (n % 3 == 2) {
-                shape.fillMode = ShapeFill::blur;
-                shape.blurStrength = 28;
-            }
-            shapes.append(shape);
-            ++n;
-        }
-        s.shapes = shapes;
-
-        LoupeLayer loupe;
-        loupe.id = uuid(id++);
-        loupe.position = { 0.3, 0.6 };
-        s.loupes = QList<LoupeLayer> { loupe };
-
-        StickerLayer emoji;
-        emoji.id = uuid(id++);
-        emoji.name = QStringLiteral("Party popper");
-        emoji.text = QStringLiteral("🎉");
-        emoji.position = { 0.7, 0.2 };
-        emoji.size = 0.18;
-        emoji.rotation = -12;
-        StickerLayer pose = emoji;
-        pose.id = uuid(id++);
-        pose.name = QStringLiteral("Mia · Waving");
-        pose.text.clear();
-        pose.imageData = QByteArray("\x00\x01\x02\x03\xfe\xff", 6);
-        pose.sourceCharacterID = QStringLiteral("character-42");
-        s.stickers = QList<StickerLayer> { emoji, pose };
-
-        // Five figures carry every emotion, facing and mascot enumeration value between them.
-        QList<AdditionalPuppetLayer> figures;
-        const auto emotions = std::array { PuppetEmotion::happy, PuppetEmotion::confused, PuppetEmotion::concerned,
-            PuppetEmotion::celebrate, PuppetEmotion::surprised };
-        const auto poses = allCases<TuvoMascotPose>();
-        for (std::size_t i = 0; i < 5; ++i) {
-            AdditionalPuppetLayer figure;
-            figure.id = uuid(id++);
-            figure.emotion = emotions[i];
-            figure.facing = allCases<PuppetFacing>()[i % 4];
-            figure.showRig = i % 2 == 0;
-            figure.style.pose = poses[i];
-            figure.style.skinTone = allCases<TuvoSkinTone>()[i];
-            figure.style.bodyBuild = allCases<TuvoBodyBuild>()[i];
-            figure.style.stature = allCases<TuvoBodyStature>()[i % 3];
-            figure.style.chestProfile = allCases<TuvoChestProfile>()[i % 3];
-            figures.append(figure);
-        }
-        for (std::size_t i = 5; i < poses.size(); ++i) {
-            AdditionalPuppetLayer figure;
-            figure.id = uuid(id++);
-            figure.style.pose = poses[i];
-            figure.style.uses3D = i % 2 == 0;
-            figure.style.studioOutfit = QStringLiteral("overshirt");
-            figure.style.flipped = true;
-            figure.style.bodyWidth = 1.1;
-            figures.append(figure);
-        }
-        s.additionalPuppets = figures;
-
-        ImageAdjustments adjustments;
-        adjustments.brightness = 0.1;
-        adjustments.contrast = 1.2;
-        adjustments.saturation = 0.8;
-        adjustments.warmth = -0.25;
-        adjustments.blur = 14;
-        adjustments.blurStyle = ImageBlurStyle::radial;
-        adjustments.blurCenter = QPointF(0.4, 0.6);
-        adjustments.blurFocus = 0.34;
-        adjustments.blurAngle = 30;
-        adjustments.vignette = 0.5;
-        s.imageAdjustments = adjustments;
-
-        RedactionSettings redaction;
-        redaction.showingRedacted = true;
-        redaction.scanned = true;
-        redaction.everything = true;
-        for (RedactionCategory category : allCases<RedactionCategory>()) {
-            RedactionRegion region;
-            region.id = uuid(id++);
-            region.rect = QRectF(0.125, 0.25, 0.5, 0.0625);
-            region.category = category;
-            region.enabled = category != RedactionCategory::text;
-            redaction.regions.append(region);
-        }
-        s.redaction = redaction;
-        return s;
+    int id = 100;
+    for (LineEndStyle start : allCases<LineEndStyle>()) {
+        ArrowLayer arrow { uuid(id++), { 0.1, 0.2 }, { 0.4, 0.5 }, start, LineEndStyle::arrow, 6,
+            colour(1, 0.2, 0.2), std::nullopt };
+        if (start == LineEndStyle::dot)
+            arrow.control = QPointF(0.3, 0.1);
+        s.arrows.append(arrow);
     }
+    s.arrows.append(ArrowLayer { uuid(id++), { 0, 0 }, { 1, 1 }, LineEndStyle::line, LineEndStyle::dot, 1.5,
+        colour(0, 0, 0, 0.25), std::nullopt });
 
-    QByteArray readFile(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
+    const auto presets = allCases<TextPreset>();
+    std::size_t n = 0;
+    for (TextFontFamily family : allCases<TextFontFamily>()) {
+        TextLayer text { uuid(id++), QStringLiteral("Note %1 ✓").arg(n), { 0.5, 0.25 },
+            presets[n % presets.size()], 0.9, 10, 8, 28, family, std::nullopt, std::nullopt };
+        if (n % 3 == 1)
+            text.foregroundColor = colour(1, 1, 1);
+        if (n % 3 == 2)
+            text.backgroundColor = colour(0.12, 0.64, 0.38);
+        s.textLayers.append(text);
+        ++n;
     }
+    s.textLayers.append(TextLayer { uuid(id++), QStringLiteral("Add your note"), { 0.2, 0.8 },
+        TextPreset::warning, 1, 12, 10, 22, std::nullopt, std::nullopt, std::nullopt });
 
-    void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        file.write(bytes);
-    }
-
-    // Every entry under `folder` with its bytes: what "nothing changed on disk" is checked against.
-    std::map<QString, QByteArray> folderContents(const QString& folder)
-    {
-        std::map<QString, QByteArray> contents;
-        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            contents[path] = it.fileInfo().isFile() ? readFile(path) : QByteArray("<dir>");
+    QList<ShapeLayer> shapes;
+    n = 0;
+    for (ShapeKind kind : allCases<ShapeKind>()) {
+        ShapeLayer shape;
+        shape.id = uuid(id++);
+        shape.kind = kind;
+        shape.position = { 0.5, 0.5 };
+        shape.size = { 0.25, 0.125 };
+        shape.fillColor = colour(0.2, 0.4, 1);
+        shape.fillOpacity = 0.3;
+        shape.strokeColor = colour(0.2, 0.4, 1);
+        shape.lineWidth = 4;
+        if (n % 3 == 1)
+            shape.fillMode = ShapeFill::color;
+        if (n % 3 == 2) {
+            shape.fillMode = ShapeFill::blur;
+            shape.blurStrength = 28;
         }
-        return contents;
+        shapes.append(shape);
+        ++n;
     }
+    s.shapes = shapes;
 
-    // Replaces (or, with no value, removes) the member at a path like "arrows/0/startStyle".
-    QJsonValue edited(const QJsonValue& node, QStringList path, const std::optional<QJsonValue>& value)
-    {
-        const QString head = path.takeFirst();
-        if (node.isArray()) {
-            QJsonArray array = node.toArray();
-            const int index = head.toInt();
-            if (!path.isEmpty())
-                array[index] = edited(array[index], path, value);
-            else if (value)
-                array[index] = *value;
-            else
-                array.removeAt(index);
-            return array;
-        }
-        QJsonObject object = node.toObject();
+    LoupeLayer loupe;
+    loupe.id = uuid(id++);
+    loupe.position = { 0.3, 0.6 };
+    s.loupes = QList<LoupeLayer> { loupe };
+
+    StickerLayer emoji;
+    emoji.id = uuid(id++);
+    emoji.name = QStringLiteral("Party popper");
+    emoji.text = QStringLiteral("🎉");
+    emoji.position = { 0.7, 0.2 };
+    emoji.size = 0.18;
+    emoji.rotation = -12;
+    StickerLayer pose = emoji;
+    pose.id = uuid(id++);
+    pose.name = QStringLiteral("Mia · Waving");
+    pose.text.clear();
+    pose.imageData = QByteArray("\x00\x01\x02\x03\xfe\xff", 6);
+    pose.sourceCharacterID = QStringLiteral("character-42");
+    s.stickers = QList<StickerLayer> { emoji, pose };
+
+    // Five figures carry every emotion, facing and mascot enumeration value between them.
+    QList<AdditionalPuppetLayer> figures;
+    const auto emotions = std::array { PuppetEmotion::happy, PuppetEmotion::confused,
+        PuppetEmotion::concerned, PuppetEmotion::celebrate, PuppetEmotion::surprised };
+    const auto poses = allCases<TuvoMascotPose>();
+    for (std::size_t i = 0; i < 5; ++i) {
+        AdditionalPuppetLayer figure;
+        figure.id = uuid(id++);
+        figure.emotion = emotions[i];
+        figure.facing = allCases<PuppetFacing>()[i % 4];
+        figure.showRig = i % 2 == 0;
+        figure.style.pose = poses[i];
+        figure.style.skinTone = allCases<TuvoSkinTone>()[i];
+        figure.style.bodyBuild = allCases<TuvoBodyBuild>()[i];
+        figure.style.stature = allCases<TuvoBodyStature>()[i % 3];
+        figure.style.chestProfile = allCases<TuvoChestProfile>()[i % 3];
+        figures.append(figure);
+    }
+    for (std::size_t i = 5; i < poses.size(); ++i) {
+        AdditionalPuppetLayer figure;
+        figure.id = uuid(id++);
+        figure.style.pose = poses[i];
+        figure.style.uses3D = i % 2 == 0;
+        figure.style.studioOutfit = QStringLiteral("overshirt");
+        figure.style.flipped = true;
+        figure.style.bodyWidth = 1.1;
+        figures.append(figure);
+    }
+    s.additionalPuppets = figures;
+
+    ImageAdjustments adjustments;
+    adjustments.brightness = 0.1;
+    adjustments.contrast = 1.2;
+    adjustments.saturation = 0.8;
+    adjustments.warmth = -0.25;
+    adjustments.blur = 14;
+    adjustments.blurStyle = ImageBlurStyle::radial;
+    adjustments.blurCenter = QPointF(0.4, 0.6);
+    adjustments.blurFocus = 0.34;
+    adjustments.blurAngle = 30;
+    adjustments.vignette = 0.5;
+    s.imageAdjustments = adjustments;
+
+    RedactionSettings redaction;
+    redaction.showingRedacted = true;
+    redaction.scanned = true;
+    redaction.everything = true;
+    for (RedactionCategory category : allCases<RedactionCategory>()) {
+        RedactionRegion region;
+        region.id = uuid(id++);
+        region.rect = QRectF(0.125, 0.25, 0.5, 0.0625);
+        region.category = category;
+        region.enabled = category != RedactionCategory::text;
+        redaction.regions.append(region);
+    }
+    s.redaction = redaction;
+    return s;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Every entry under `folder` with its bytes: what "nothing changed on disk" is checked against.
+std::map<QString, QByteArray> folderContents(const QString& folder)
+{
+    std::map<QString, QByteArray> contents;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        contents[path] = it.fileInfo().isFile() ? readFile(path) : QByteArray("<dir>");
+    }
+    return contents;
+}
+
+// Replaces (or, with no value, removes) the member at a path like "arrows/0/startStyle".
+QJsonValue edited(const QJsonValue& node, QStringList path, const std::optional<QJsonValue>& value)
+{
+    const QString head = path.takeFirst();
+    if (node.isArray()) {
+        QJsonArray array = node.toArray();
+        const int index = head.toInt();
         if (!path.isEmpty())
-            object[head] = edited(object[head], path, value);
+            array[index] = edited(array[index], path, value);
         else if (value)
-            object[head] = *value;
+            array[index] = *value;
         else
-            object.remove(head);
-        return object;
+            array.removeAt(index);
+        return array;
     }
+    QJsonObject object = node.toObject();
+    if (!path.isEmpty())
+        object[head] = edited(object[head], path, value);
+    else if (value)
+        object[head] = *value;
+    else
+        object.remove(head);
+    return object;
+}
 
-    QString goldenPath()
-    {
-        return QStringLiteral(GLIMPLET_TEST_SOURCE_DIR) + QStringLiteral("/editor/model/golden/project.glimplet.json");
-    }
+QString goldenPath()
+{
+    return QStringLiteral(GLIMPLET_TEST_SOURCE_DIR)
+        + QStringLiteral("/editor/model/golden/project.glimplet.json");
+}
 
-    const QStringList kRequiredKeys { "version", "background", "backgroundMode", "gradientKind", "backgroundStartColor",
-        "backgroundEndColor", "gradientAngle", "padding", "cornerRadius", "emotion", "facing", "puppetVisible", "showRig",
-        "bodyPoint", "leftHandPoint", "leftControlPoint", "rightHandPoint", "rightControlPoint", "cropRect", "arrows",
-        "textLayers" };
-    const QStringList kOptionalKeys { "backgroundGradientStops", "backgroundImageData", "backgroundImageAssetName",
-        "backgroundImageName", "backgroundBlur", "shadow", "mascotStyle", "shapes", "loupes", "stickers",
-        "additionalPuppets", "imageAdjustments", "redaction" };
+const QStringList kRequiredKeys { "version", "background", "backgroundMode", "gradientKind",
+    "backgroundStartColor", "backgroundEndColor", "gradientAngle", "padding", "cornerRadius", "emotion",
+    "facing", "puppetVisible", "showRig", "bodyPoint", "leftHandPoint", "leftControlPoint", "rightHandPoint",
+    "rightControlPoint", "cropRect", "arrows", "textLayers" };
+const QStringList kOptionalKeys { "backgroundGradientStops", "backgroundImageData",
+    "backgroundImageAssetName", "backgroundImageName", "backgroundBlur", "shadow", "mascotStyle", "shapes",
+    "loupes", "stickers", "additionalPuppets", "imageAdjustments", "redaction" };
 
 } // namespace
 
@@ -393,7 +400,8 @@ TEST_F(EditorProjectStoreTest, RoundTripsEveryValueOfTheSingleFieldEnumerations)
     for (ShadowStyle v : allCases<ShadowStyle>())
         roundTrip([&](EditorProjectSnapshot& s) { s.shadow = ScreenshotShadow { .style = v }; });
     for (ImageBlurStyle v : allCases<ImageBlurStyle>())
-        roundTrip([&](EditorProjectSnapshot& s) { s.imageAdjustments = ImageAdjustments { .blurStyle = v }; });
+        roundTrip(
+            [&](EditorProjectSnapshot& s) { s.imageAdjustments = ImageAdjustments { .blurStyle = v }; });
     for (PuppetFacing v : allCases<PuppetFacing>())
         roundTrip([&](EditorProjectSnapshot& s) { s.facing = v; });
     for (PuppetEmotion v : { PuppetEmotion::happy, PuppetEmotion::confused, PuppetEmotion::concerned,
@@ -509,7 +517,8 @@ TEST_F(EditorProjectStoreTest, DecodesStrictlyAndLoadingChangesNothingOnDisk)
         const auto before = folderContents(root.path());
         const auto loaded = store.load(capture);
         const std::string label = c.path.toStdString() + " = "
-            + (c.value ? QJsonDocument(QJsonArray { *c.value }).toJson(QJsonDocument::Compact).toStdString() : "<removed>");
+            + (c.value ? QJsonDocument(QJsonArray { *c.value }).toJson(QJsonDocument::Compact).toStdString()
+                       : "<removed>");
         EXPECT_EQ(folderContents(root.path()), before) << label;
         if (c.loads) {
             ASSERT_TRUE(loaded.has_value()) << label << ": " << loaded.error().message().toStdString();

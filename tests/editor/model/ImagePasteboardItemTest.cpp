@@ -2,28 +2,29 @@
 
 #include "platform/images/ImageLoader.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
-
 #include "support/QtPrinters.h"
 
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
 
 namespace {
 
-    QImage drawing()
-    {
-        QImage image(37, 21, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.fillRect(2, 3, 20, 10, QColor(200, 30, 90));
-        painter.fillRect(20, 8, 12, 12, QColor(10, 180, 250, 128));
-        return image;
-    }
+QImage drawing()
+{
+    QImage image(37, 21, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(2, 3, 20, 10, QColor(200, 30, 90));
+    painter.fillRect(20, 8, 12, 12, QColor(10, 180, 250, 128));
+    return image;
+}
 
-    QImage comparable(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+QImage comparable(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
 
 } // namespace
 

@@ -5,41 +5,43 @@
 #include "editor/model/ShapeLayer.h"
 #include "editor/model/StickerLayer.h"
 #include "editor/model/TextLayer.h"
-
 #include "support/QtPrinters.h"
 
 #include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
 
 namespace {
 
-    QJsonObject parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+QJsonObject parse(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
 
-    const char* kArrow = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","start":[0.1,0.2],"end":[0.5,0.6],
+const char* kArrow = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","start":[0.1,0.2],"end":[0.5,0.6],
         "startStyle":"Line","endStyle":"Arrow","lineWidth":6,"color":{"red":1,"green":0,"blue":0,"alpha":1}})";
 
-    const char* kText = R"({"id":"1b4e28ba-2fa1-11d2-883f-0016d3cca427","text":"Add your note","position":[0.5,0.5],
+const char* kText
+    = R"({"id":"1b4e28ba-2fa1-11d2-883f-0016d3cca427","text":"Add your note","position":[0.5,0.5],
         "preset":"Neutral","backgroundOpacity":0.9,"padding":10,"cornerRadius":8,"fontSize":28})";
 
-    const char* kShape = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA428","kind":"Oval","position":[0.5,0.5],
+const char* kShape = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA428","kind":"Oval","position":[0.5,0.5],
         "size":[0.2,0.1],"fillColor":{"red":0,"green":0,"blue":1,"alpha":1},"fillOpacity":0.3,
         "strokeColor":{"red":0,"green":0,"blue":1,"alpha":1},"lineWidth":4})";
 
-    const char* kSticker = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA429","name":"Party","text":"🎉",
+const char* kSticker = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA429","name":"Party","text":"🎉",
         "imageData":null,"position":[0.3,0.4],"size":0.2,"rotation":-15})";
 
-    QJsonObject with(const char* json, const QString& key, const QJsonValue& value)
-    {
-        QJsonObject object = parse(json);
-        if (value.isUndefined())
-            object.remove(key);
-        else
-            object.insert(key, value);
-        return object;
-    }
+QJsonObject with(const char* json, const QString& key, const QJsonValue& value)
+{
+    QJsonObject object = parse(json);
+    if (value.isUndefined())
+        object.remove(key);
+    else
+        object.insert(key, value);
+    return object;
+}
 
 } // namespace
 
@@ -71,7 +73,8 @@ TEST(TextLayer, OptionalFontAndColoursReadAsAbsent)
     EXPECT_EQ(plain->preset, TextPreset::neutral);
 
     EXPECT_EQ(TextLayer::fromJson(with(kText, "fontFamily", QJsonValue::Null))->fontFamily, std::nullopt);
-    EXPECT_EQ(TextLayer::fromJson(with(kText, "fontFamily", "New Peninim MT"))->fontFamily, TextFontFamily::newPeninim);
+    EXPECT_EQ(TextLayer::fromJson(with(kText, "fontFamily", "New Peninim MT"))->fontFamily,
+        TextFontFamily::newPeninim);
     EXPECT_FALSE(TextLayer::fromJson(with(kText, "fontFamily", "Comic Sans MS")).has_value());
     EXPECT_FALSE(TextLayer::fromJson(with(kText, "fontFamily", "helvetica neue")).has_value());
     EXPECT_FALSE(TextLayer::fromJson(with(kText, "fontSize", "28")).has_value());

@@ -2,18 +2,19 @@
 #include "editor/model/GradientKind.h"
 #include "editor/model/ImageAdjustments.h"
 #include "editor/model/ScreenshotShadow.h"
-
 #include "support/QtPrinters.h"
 
 #include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
 
 namespace {
 
-    QJsonObject parse(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).object(); }
+QJsonObject parse(const char* json)
+{
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
 
 } // namespace
 
@@ -50,9 +51,10 @@ TEST(ScreenshotShadow, MissingOrNullKeysKeepTheirDefaults)
 
 TEST(ScreenshotShadow, FailsOnWrongTypesAndUnknownStyles)
 {
-    for (const char* json : { R"({"style":"Glow"})", R"({"style":"solid"})", R"({"radius":"45"})",
-             R"({"isEnabled":1})", R"({"color":{"red":1,"green":1,"blue":1}})", R"({"gradientStops":{}})",
-             R"({"gradientStops":[{"id":"nope","color":{"red":1,"green":1,"blue":1,"alpha":1},"location":0}]})" })
+    for (const char* json :
+        { R"({"style":"Glow"})", R"({"style":"solid"})", R"({"radius":"45"})", R"({"isEnabled":1})",
+            R"({"color":{"red":1,"green":1,"blue":1}})", R"({"gradientStops":{}})",
+            R"({"gradientStops":[{"id":"nope","color":{"red":1,"green":1,"blue":1,"alpha":1},"location":0}]})" })
         EXPECT_FALSE(ScreenshotShadow::fromJson(parse(json)).has_value()) << json;
     EXPECT_EQ(ScreenshotShadow::fromJson(parse(R"({"style":"Gradient"})"))->style, ShadowStyle::gradient);
 }
@@ -60,8 +62,8 @@ TEST(ScreenshotShadow, FailsOnWrongTypesAndUnknownStyles)
 TEST(ScreenshotShadow, WritesAllNineKeys)
 {
     EXPECT_EQ(ScreenshotShadow().toJson().keys(),
-        (QStringList { "color", "gradientStops", "isEnabled", "offsetX", "offsetY", "opacity", "radius", "spread",
-            "style" }));
+        (QStringList { "color", "gradientStops", "isEnabled", "offsetX", "offsetY", "opacity", "radius",
+            "spread", "style" }));
 }
 
 TEST(ImageAdjustments, BlurShapeKeysAreOptionalTheRestRequired)

@@ -2,56 +2,58 @@
 #include "editor/model/RedactionSettings.h"
 
 #include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
 
 namespace {
 
-    RedactionRegion region(RedactionCategory category, double x, bool enabled = true)
-    {
-        RedactionRegion r;
-        r.category = category;
-        r.rect = QRectF(x, 0, 0.01, 0.01);
-        r.enabled = enabled;
-        return r;
-    }
+RedactionRegion region(RedactionCategory category, double x, bool enabled = true)
+{
+    RedactionRegion r;
+    r.category = category;
+    r.rect = QRectF(x, 0, 0.01, 0.01);
+    r.enabled = enabled;
+    return r;
+}
 
-    // One enabled region of each category, told apart by x = index / 10.
-    RedactionSettings oneOfEach()
-    {
-        RedactionSettings settings;
-        double x = 0;
-        for (RedactionCategory category : allCases<RedactionCategory>()) {
-            settings.regions.append(region(category, x));
-            x += 0.1;
+// One enabled region of each category, told apart by x = index / 10.
+RedactionSettings oneOfEach()
+{
+    RedactionSettings settings;
+    double x = 0;
+    for (RedactionCategory category : allCases<RedactionCategory>()) {
+        settings.regions.append(region(category, x));
+        x += 0.1;
+    }
+    return settings;
+}
+
+QList<RedactionCategory> coveredCategories(const RedactionSettings& settings)
+{
+    QList<RedactionCategory> covered;
+    for (const QRectF& cover : settings.makeMask().covers) {
+        for (const RedactionRegion& r : settings.regions) {
+            if (sameRect(r.rect, cover))
+                covered.append(r.category);
         }
-        return settings;
     }
+    return covered;
+}
 
-    QList<RedactionCategory> coveredCategories(const RedactionSettings& settings)
-    {
-        QList<RedactionCategory> covered;
-        for (const QRectF& cover : settings.makeMask().covers) {
-            for (const RedactionRegion& r : settings.regions) {
-                if (sameRect(r.rect, cover))
-                    covered.append(r.category);
-            }
-        }
-        return covered;
-    }
+QImage whiteImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
 
-    QImage whiteImage(int w, int h)
-    {
-        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        return image;
-    }
+bool isBlack(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) == qRgba(0, 0, 0, 255);
+}
 
-    bool isBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgba(0, 0, 0, 255); }
-
-    using C = RedactionCategory;
+using C = RedactionCategory;
 
 } // namespace
 

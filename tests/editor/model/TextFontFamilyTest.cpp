@@ -13,9 +13,9 @@ TEST(TextFontFamily, HasNineteenFamiliesWithTheirFaceNames)
     for (TextFontFamily family : allCases<TextFontFamily>())
         raws.append(toRaw(family));
     EXPECT_EQ(raws,
-        (QStringList { "System", "Rounded", "Helvetica Neue", "Arial", "Arial Hebrew", "Times New Roman", "Georgia",
-            "Verdana", "Tahoma", "Courier", "Menlo", "Palatino", "Raanana", "Baghdad", "Damascus", "Corsiva Hebrew",
-            "New Peninim MT", "Didot", "Futura" }));
+        (QStringList { "System", "Rounded", "Helvetica Neue", "Arial", "Arial Hebrew", "Times New Roman",
+            "Georgia", "Verdana", "Tahoma", "Courier", "Menlo", "Palatino", "Raanana", "Baghdad", "Damascus",
+            "Corsiva Hebrew", "New Peninim MT", "Didot", "Futura" }));
     EXPECT_TRUE(faceNames(TextFontFamily::system).isEmpty());
     EXPECT_TRUE(faceNames(TextFontFamily::rounded).isEmpty());
     EXPECT_EQ(faceNames(TextFontFamily::timesNewRoman),

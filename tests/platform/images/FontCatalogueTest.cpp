@@ -3,7 +3,6 @@
 #include "support/QtPrinters.h"
 
 #include <QFontDatabase>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -39,7 +38,8 @@ TEST_F(InstalledFontCatalogue, OffersMetricTwinsButNotTheGenericFallback)
     EXPECT_EQ(catalogue.metricTwin("Menlo"), "DejaVu Sans Mono");
     const auto times = catalogue.metricTwin("Times New Roman");
     ASSERT_TRUE(times.has_value());
-    EXPECT_TRUE(*times == "Nimbus Roman" || *times == "Liberation Serif" || *times == "Tinos") << times->toStdString();
+    EXPECT_TRUE(*times == "Nimbus Roman" || *times == "Liberation Serif" || *times == "Tinos")
+        << times->toStdString();
     EXPECT_EQ(catalogue.metricTwin("Futura"), std::nullopt);
     EXPECT_EQ(catalogue.metricTwin("Didot"), std::nullopt);
     EXPECT_FALSE(catalogue.systemFamily().isEmpty());
