@@ -7,12 +7,14 @@
 
 int main(int argc, char** argv)
 {
+    // Listing the tests happens at discovery time, where no display may exist. GoogleTest takes its own
+    // flags out of argv, so look before it does.
+    bool listOnly = false;
+    for (int i = 1; i < argc; ++i)
+        listOnly = listOnly || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        // Listing the tests happens at build and discovery time, where no display may exist.
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return RUN_ALL_TESTS();
-    }
+    if (listOnly)
+        return RUN_ALL_TESTS();
 #ifdef GLIMPLET_TEST_OFFSCREEN
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
