@@ -26,18 +26,16 @@ inline QString toRaw(TuvoBodyBuild value)
     return {};
 }
 
-template <> inline std::optional<TuvoBodyBuild> fromRaw<TuvoBodyBuild>(const QString& raw)
-{
-    static constexpr TuvoBodyBuild cases[] = { TuvoBodyBuild::slim, TuvoBodyBuild::balanced,
-        TuvoBodyBuild::curvy, TuvoBodyBuild::broad, TuvoBodyBuild::athletic };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TuvoBodyBuild> allCases<TuvoBodyBuild>()
 {
     static constexpr TuvoBodyBuild cases[] = { TuvoBodyBuild::slim, TuvoBodyBuild::balanced,
         TuvoBodyBuild::curvy, TuvoBodyBuild::broad, TuvoBodyBuild::athletic };
     return cases;
+}
+
+template <> inline std::optional<TuvoBodyBuild> fromRaw<TuvoBodyBuild>(const QString& raw)
+{
+    return matchRaw(allCases<TuvoBodyBuild>(), raw);
 }
 
 } // namespace glimplet

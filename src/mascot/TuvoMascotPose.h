@@ -44,20 +44,17 @@ inline QString toRaw(TuvoMascotPose value)
     return {};
 }
 
-template <> inline std::optional<TuvoMascotPose> fromRaw<TuvoMascotPose>(const QString& raw)
-{
-    static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight,
-        TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate,
-        TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TuvoMascotPose> allCases<TuvoMascotPose>()
 {
     static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight,
         TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate,
         TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
     return cases;
+}
+
+template <> inline std::optional<TuvoMascotPose> fromRaw<TuvoMascotPose>(const QString& raw)
+{
+    return matchRaw(allCases<TuvoMascotPose>(), raw);
 }
 
 } // namespace glimplet

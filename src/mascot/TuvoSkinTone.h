@@ -26,18 +26,16 @@ inline QString toRaw(TuvoSkinTone value)
     return {};
 }
 
-template <> inline std::optional<TuvoSkinTone> fromRaw<TuvoSkinTone>(const QString& raw)
-{
-    static constexpr TuvoSkinTone cases[] = { TuvoSkinTone::fair, TuvoSkinTone::light, TuvoSkinTone::medium,
-        TuvoSkinTone::warm, TuvoSkinTone::deep };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TuvoSkinTone> allCases<TuvoSkinTone>()
 {
     static constexpr TuvoSkinTone cases[] = { TuvoSkinTone::fair, TuvoSkinTone::light, TuvoSkinTone::medium,
         TuvoSkinTone::warm, TuvoSkinTone::deep };
     return cases;
+}
+
+template <> inline std::optional<TuvoSkinTone> fromRaw<TuvoSkinTone>(const QString& raw)
+{
+    return matchRaw(allCases<TuvoSkinTone>(), raw);
 }
 
 } // namespace glimplet

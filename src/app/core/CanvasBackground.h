@@ -24,18 +24,16 @@ inline QString toRaw(CanvasBackground value)
     return {};
 }
 
-template <> inline std::optional<CanvasBackground> fromRaw<CanvasBackground>(const QString& raw)
-{
-    static constexpr CanvasBackground cases[] = { CanvasBackground::sunrise, CanvasBackground::ocean,
-        CanvasBackground::graphite, CanvasBackground::paper };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const CanvasBackground> allCases<CanvasBackground>()
 {
     static constexpr CanvasBackground cases[] = { CanvasBackground::sunrise, CanvasBackground::ocean,
         CanvasBackground::graphite, CanvasBackground::paper };
     return cases;
+}
+
+template <> inline std::optional<CanvasBackground> fromRaw<CanvasBackground>(const QString& raw)
+{
+    return matchRaw(allCases<CanvasBackground>(), raw);
 }
 
 } // namespace glimplet

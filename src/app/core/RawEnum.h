@@ -26,6 +26,15 @@ template <typename E, std::size_t N> std::optional<E> matchRaw(const E (&cases)[
     return std::nullopt;
 }
 
+template <typename E> std::optional<E> matchRaw(std::span<const E> cases, const QString& raw)
+{
+    for (E value : cases) {
+        if (toRaw(value) == raw)
+            return value;
+    }
+    return std::nullopt;
+}
+
 // A required enumeration member of a JSON object: a string holding one of the raw values.
 template <typename E> JsonResult<E> readRawEnum(const JsonReader& reader, const QString& key)
 {

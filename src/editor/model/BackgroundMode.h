@@ -27,18 +27,16 @@ inline QString toRaw(BackgroundMode value)
     return {};
 }
 
-template <> inline std::optional<BackgroundMode> fromRaw<BackgroundMode>(const QString& raw)
-{
-    static constexpr BackgroundMode cases[] = { BackgroundMode::wallpaper, BackgroundMode::gradient,
-        BackgroundMode::solid, BackgroundMode::image, BackgroundMode::transparent };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const BackgroundMode> allCases<BackgroundMode>()
 {
     static constexpr BackgroundMode cases[] = { BackgroundMode::wallpaper, BackgroundMode::gradient,
         BackgroundMode::solid, BackgroundMode::image, BackgroundMode::transparent };
     return cases;
+}
+
+template <> inline std::optional<BackgroundMode> fromRaw<BackgroundMode>(const QString& raw)
+{
+    return matchRaw(allCases<BackgroundMode>(), raw);
 }
 
 } // namespace glimplet

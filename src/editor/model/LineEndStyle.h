@@ -22,16 +22,15 @@ inline QString toRaw(LineEndStyle value)
     return {};
 }
 
-template <> inline std::optional<LineEndStyle> fromRaw<LineEndStyle>(const QString& raw)
-{
-    static constexpr LineEndStyle cases[] = { LineEndStyle::line, LineEndStyle::arrow, LineEndStyle::dot };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const LineEndStyle> allCases<LineEndStyle>()
 {
     static constexpr LineEndStyle cases[] = { LineEndStyle::line, LineEndStyle::arrow, LineEndStyle::dot };
     return cases;
+}
+
+template <> inline std::optional<LineEndStyle> fromRaw<LineEndStyle>(const QString& raw)
+{
+    return matchRaw(allCases<LineEndStyle>(), raw);
 }
 
 } // namespace glimplet

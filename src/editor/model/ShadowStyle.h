@@ -20,16 +20,15 @@ inline QString toRaw(ShadowStyle value)
     return {};
 }
 
-template <> inline std::optional<ShadowStyle> fromRaw<ShadowStyle>(const QString& raw)
-{
-    static constexpr ShadowStyle cases[] = { ShadowStyle::solid, ShadowStyle::gradient };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const ShadowStyle> allCases<ShadowStyle>()
 {
     static constexpr ShadowStyle cases[] = { ShadowStyle::solid, ShadowStyle::gradient };
     return cases;
+}
+
+template <> inline std::optional<ShadowStyle> fromRaw<ShadowStyle>(const QString& raw)
+{
+    return matchRaw(allCases<ShadowStyle>(), raw);
 }
 
 } // namespace glimplet

@@ -20,16 +20,15 @@ inline QString toRaw(ShapeFill value)
     return {};
 }
 
-template <> inline std::optional<ShapeFill> fromRaw<ShapeFill>(const QString& raw)
-{
-    static constexpr ShapeFill cases[] = { ShapeFill::color, ShapeFill::blur };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const ShapeFill> allCases<ShapeFill>()
 {
     static constexpr ShapeFill cases[] = { ShapeFill::color, ShapeFill::blur };
     return cases;
+}
+
+template <> inline std::optional<ShapeFill> fromRaw<ShapeFill>(const QString& raw)
+{
+    return matchRaw(allCases<ShapeFill>(), raw);
 }
 
 } // namespace glimplet

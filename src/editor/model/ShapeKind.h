@@ -44,20 +44,17 @@ inline QString toRaw(ShapeKind value)
     return {};
 }
 
-template <> inline std::optional<ShapeKind> fromRaw<ShapeKind>(const QString& raw)
-{
-    static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle,
-        ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star,
-        ShapeKind::speechBubble, ShapeKind::highlight };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const ShapeKind> allCases<ShapeKind>()
 {
     static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle,
         ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star,
         ShapeKind::speechBubble, ShapeKind::highlight };
     return cases;
+}
+
+template <> inline std::optional<ShapeKind> fromRaw<ShapeKind>(const QString& raw)
+{
+    return matchRaw(allCases<ShapeKind>(), raw);
 }
 
 } // namespace glimplet

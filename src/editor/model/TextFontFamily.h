@@ -78,18 +78,6 @@ inline QString toRaw(TextFontFamily value)
     return {};
 }
 
-template <> inline std::optional<TextFontFamily> fromRaw<TextFontFamily>(const QString& raw)
-{
-    static constexpr TextFontFamily cases[] = { TextFontFamily::system, TextFontFamily::rounded,
-        TextFontFamily::helveticaNeue, TextFontFamily::arial, TextFontFamily::arialHebrew,
-        TextFontFamily::timesNewRoman, TextFontFamily::georgia, TextFontFamily::verdana,
-        TextFontFamily::tahoma, TextFontFamily::courier, TextFontFamily::menlo, TextFontFamily::palatino,
-        TextFontFamily::raanana, TextFontFamily::baghdad, TextFontFamily::damascus,
-        TextFontFamily::corsivaHebrew, TextFontFamily::newPeninim, TextFontFamily::didot,
-        TextFontFamily::futura };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TextFontFamily> allCases<TextFontFamily>()
 {
     static constexpr TextFontFamily cases[] = { TextFontFamily::system, TextFontFamily::rounded,
@@ -100,6 +88,11 @@ template <> inline std::span<const TextFontFamily> allCases<TextFontFamily>()
         TextFontFamily::corsivaHebrew, TextFontFamily::newPeninim, TextFontFamily::didot,
         TextFontFamily::futura };
     return cases;
+}
+
+template <> inline std::optional<TextFontFamily> fromRaw<TextFontFamily>(const QString& raw)
+{
+    return matchRaw(allCases<TextFontFamily>(), raw);
 }
 
 // The installed fonts tried in order for a family, by PostScript or full name; empty for `system` and

@@ -22,16 +22,15 @@ inline QString toRaw(TextPreset value)
     return {};
 }
 
-template <> inline std::optional<TextPreset> fromRaw<TextPreset>(const QString& raw)
-{
-    static constexpr TextPreset cases[] = { TextPreset::neutral, TextPreset::warning, TextPreset::happy };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TextPreset> allCases<TextPreset>()
 {
     static constexpr TextPreset cases[] = { TextPreset::neutral, TextPreset::warning, TextPreset::happy };
     return cases;
+}
+
+template <> inline std::optional<TextPreset> fromRaw<TextPreset>(const QString& raw)
+{
+    return matchRaw(allCases<TextPreset>(), raw);
 }
 
 } // namespace glimplet
