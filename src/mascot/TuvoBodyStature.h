@@ -22,18 +22,16 @@ inline QString toRaw(TuvoBodyStature value)
     return {};
 }
 
-template <> inline std::optional<TuvoBodyStature> fromRaw<TuvoBodyStature>(const QString& raw)
-{
-    static constexpr TuvoBodyStature cases[]
-        = { TuvoBodyStature::petite, TuvoBodyStature::regular, TuvoBodyStature::tall };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TuvoBodyStature> allCases<TuvoBodyStature>()
 {
     static constexpr TuvoBodyStature cases[]
         = { TuvoBodyStature::petite, TuvoBodyStature::regular, TuvoBodyStature::tall };
     return cases;
+}
+
+template <> inline std::optional<TuvoBodyStature> fromRaw<TuvoBodyStature>(const QString& raw)
+{
+    return matchRaw(allCases<TuvoBodyStature>(), raw);
 }
 
 } // namespace glimplet

@@ -22,18 +22,16 @@ inline QString toRaw(TuvoChestProfile value)
     return {};
 }
 
-template <> inline std::optional<TuvoChestProfile> fromRaw<TuvoChestProfile>(const QString& raw)
-{
-    static constexpr TuvoChestProfile cases[]
-        = { TuvoChestProfile::subtle, TuvoChestProfile::balanced, TuvoChestProfile::full };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const TuvoChestProfile> allCases<TuvoChestProfile>()
 {
     static constexpr TuvoChestProfile cases[]
         = { TuvoChestProfile::subtle, TuvoChestProfile::balanced, TuvoChestProfile::full };
     return cases;
+}
+
+template <> inline std::optional<TuvoChestProfile> fromRaw<TuvoChestProfile>(const QString& raw)
+{
+    return matchRaw(allCases<TuvoChestProfile>(), raw);
 }
 
 } // namespace glimplet

@@ -24,18 +24,16 @@ inline QString toRaw(PuppetFacing value)
     return {};
 }
 
-template <> inline std::optional<PuppetFacing> fromRaw<PuppetFacing>(const QString& raw)
-{
-    static constexpr PuppetFacing cases[]
-        = { PuppetFacing::front, PuppetFacing::left, PuppetFacing::right, PuppetFacing::back };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const PuppetFacing> allCases<PuppetFacing>()
 {
     static constexpr PuppetFacing cases[]
         = { PuppetFacing::front, PuppetFacing::left, PuppetFacing::right, PuppetFacing::back };
     return cases;
+}
+
+template <> inline std::optional<PuppetFacing> fromRaw<PuppetFacing>(const QString& raw)
+{
+    return matchRaw(allCases<PuppetFacing>(), raw);
 }
 
 } // namespace glimplet

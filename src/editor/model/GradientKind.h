@@ -22,18 +22,16 @@ inline QString toRaw(GradientKind value)
     return {};
 }
 
-template <> inline std::optional<GradientKind> fromRaw<GradientKind>(const QString& raw)
-{
-    static constexpr GradientKind cases[]
-        = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const GradientKind> allCases<GradientKind>()
 {
     static constexpr GradientKind cases[]
         = { GradientKind::linear, GradientKind::radial, GradientKind::angular };
     return cases;
+}
+
+template <> inline std::optional<GradientKind> fromRaw<GradientKind>(const QString& raw)
+{
+    return matchRaw(allCases<GradientKind>(), raw);
 }
 
 } // namespace glimplet

@@ -22,18 +22,16 @@ inline QString toRaw(ImageBlurStyle value)
     return {};
 }
 
-template <> inline std::optional<ImageBlurStyle> fromRaw<ImageBlurStyle>(const QString& raw)
-{
-    static constexpr ImageBlurStyle cases[]
-        = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const ImageBlurStyle> allCases<ImageBlurStyle>()
 {
     static constexpr ImageBlurStyle cases[]
         = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
     return cases;
+}
+
+template <> inline std::optional<ImageBlurStyle> fromRaw<ImageBlurStyle>(const QString& raw)
+{
+    return matchRaw(allCases<ImageBlurStyle>(), raw);
 }
 
 } // namespace glimplet

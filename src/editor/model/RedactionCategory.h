@@ -28,20 +28,17 @@ inline QString toRaw(RedactionCategory value)
     return {};
 }
 
-template <> inline std::optional<RedactionCategory> fromRaw<RedactionCategory>(const QString& raw)
-{
-    static constexpr RedactionCategory cases[]
-        = { RedactionCategory::face, RedactionCategory::personal, RedactionCategory::number,
-              RedactionCategory::personalNumber, RedactionCategory::text, RedactionCategory::manual };
-    return matchRaw(cases, raw);
-}
-
 template <> inline std::span<const RedactionCategory> allCases<RedactionCategory>()
 {
     static constexpr RedactionCategory cases[]
         = { RedactionCategory::face, RedactionCategory::personal, RedactionCategory::number,
               RedactionCategory::personalNumber, RedactionCategory::text, RedactionCategory::manual };
     return cases;
+}
+
+template <> inline std::optional<RedactionCategory> fromRaw<RedactionCategory>(const QString& raw)
+{
+    return matchRaw(allCases<RedactionCategory>(), raw);
 }
 
 } // namespace glimplet
