@@ -17,9 +17,10 @@ namespace glimplet {
 
 namespace {
 
+// Identifiers with letters in them, to show that they are written in upper case.
 QUuid uuid(int n)
 {
-    return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+    return QUuid(QStringLiteral("00000000-0000-4000-a000-%1").arg(n, 12, 16, QLatin1Char('0')));
 }
 
 const QString kAssetName = QStringLiteral("5D1C2E7A-0B9F-4C3D-9E8A-7F6B5A4C3D2E.image");
