@@ -6,7 +6,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
-
 #include <benchmark/benchmark.h>
 
 // What the benchmark programs share: a Qt application without a display, and screen-like content (lines

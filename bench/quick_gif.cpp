@@ -70,4 +70,7 @@ BENCHMARK_CAPTURE(encode, everything 1920x1080, QSize(1920, 1080), true)
 
 } // namespace
 
-int main(int argc, char** argv) { return glimplet::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return glimplet::bench::runBenchmarks(argc, argv);
+}

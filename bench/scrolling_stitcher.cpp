@@ -90,4 +90,7 @@ BENCHMARK(accumulatorStep)
 
 } // namespace
 
-int main(int argc, char** argv) { return glimplet::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return glimplet::bench::runBenchmarks(argc, argv);
+}

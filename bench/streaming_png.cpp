@@ -114,4 +114,7 @@ BENCHMARK(libpng)->Name("png/libpng 50,000 rows of 1920")->Iterations(strips)->U
 
 } // namespace
 
-int main(int argc, char** argv) { return glimplet::bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return glimplet::bench::runBenchmarks(argc, argv);
+}

@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -173,13 +173,18 @@ TEST_F(GIFSampleSinkTest, AStreamStoppedByTheSystemIsReportedWithoutSpoilingTheF
 
 TEST_F(GIFSampleSinkTest, FramesBeyondTheQueueDepthAreDropped)
 {
-    // With a depth of one, a burst handed over while the first frame is still being encoded loses the rest;
-    // every frame that was kept comes out in order.
+    // With a depth of one, the burst handed over while the first frame (noise, slow to encode) is being
+    // encoded is lost; the frames that were kept come out in order.
+    const QSize size(640, 360);
+    QImage noise(size, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < size.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), size.width());
     GIFSampleSink sink(1);
     FakeScreenStream stream(sink);
-    std::vector<Sample> samples;
-    for (int i = 0; i < 30; ++i)
-        samples.push_back(complete(frameImage(i, QSize(640, 360)), i * 0.05));
+    std::vector<Sample> samples { complete(noise, 0) };
+    for (int i = 1; i < 30; ++i)
+        samples.push_back(complete(frameImage(i, size), i * 0.05));
     stream.play(samples);
     stream.waitUntilPlayed();
     auto finished = finish(sink, 20.0);
@@ -188,5 +193,12 @@ TEST_F(GIFSampleSinkTest, FramesBeyondTheQueueDepthAreDropped)
     ASSERT_TRUE(decoded);
     ASSERT_GE(decoded->frames.size(), 1u);
     EXPECT_LT(decoded->frames.size(), 30u);
-    EXPECT_EQ(decoded->frames[0].screen, frameImage(0, QSize(640, 360)));
+    int last = 0;
+    for (size_t j = 1; j < decoded->frames.size(); ++j) {
+        int k = last + 1;
+        while (k < 30 && decoded->frames[j].screen != frameImage(k, size))
+            ++k;
+        EXPECT_LT(k, 30) << "frame " << j << " is none of the later frames";
+        last = k;
+    }
 }
