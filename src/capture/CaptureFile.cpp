@@ -28,7 +28,11 @@ std::expected<QString, CaptureError> writePNG(const QImage& image, const QString
     const auto bytes = CapturePNGEncoder::encode(image, scale);
     if (!bytes)
         return std::unexpected(CaptureError::imageEncodingFailed());
+    return writeCaptureFile(*bytes, destination);
+}
 
+std::expected<QString, CaptureError> writeCaptureFile(const QByteArray& bytes, const QString& destination)
+{
     // Staged under a hidden name of its own beside the destination, so two captures of the same second never
     // meet before they are moved to their free names.
     const QFileInfo target(destination);
@@ -37,7 +41,7 @@ std::expected<QString, CaptureError> writePNG(const QImage& image, const QString
     auto file = StagingFile::create(staging);
     if (!file)
         return std::unexpected(CaptureError::failed(file.error().message));
-    if (auto written = file->write(bytes->constData(), size_t(bytes->size())); !written)
+    if (auto written = file->write(bytes.constData(), size_t(bytes.size())); !written)
         return std::unexpected(CaptureError::failed(written.error().message));
     // Captures are ordinary documents, readable by others once they leave the private captures folder.
     QFile::setPermissions(staging,

@@ -27,4 +27,7 @@ QString repeatedCaptureFileName(
 std::expected<QString, CaptureError> writePNG(
     const QImage& image, const QString& destination, qreal scale = 1);
 
+// The writing half of writePNG, for bytes already encoded: atomic, under the first free name.
+std::expected<QString, CaptureError> writeCaptureFile(const QByteArray& bytes, const QString& destination);
+
 } // namespace glimplet

@@ -4,6 +4,7 @@
 #include "platform/x11/X11Connection.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -108,6 +109,53 @@ ScreenResult<QImage> X11ImageReader::read(
     return readPlain(drawable, area, depth, visual);
 }
 
+X11ImageReader::~X11ImageReader()
+{
+    releaseSegment();
+}
+
+bool X11ImageReader::ensureSegment(size_t size)
+{
+    if (m_memory && m_segmentSize >= size)
+        return true;
+    releaseSegment();
+    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (id < 0)
+        return false;
+    void* memory = shmat(id, nullptr, 0);
+    // The segment goes once both sides have detached.
+    shmctl(id, IPC_RMID, nullptr);
+    if (memory == reinterpret_cast<void*>(-1))
+        return false;
+    xcb_connection_t* c = m_x11.connection();
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    XcbReply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0)));
+    if (error) {
+        shmdt(memory);
+        qCInfo(logPlatform) << "The X server cannot attach shared memory; reading images over the connection";
+        m_shmEnabled = false;
+        return false;
+    }
+    m_memory = memory;
+    m_segmentSize = size;
+    m_segment = segment;
+    return true;
+}
+
+void X11ImageReader::releaseSegment()
+{
+    if (!m_memory)
+        return;
+    xcb_connection_t* c = m_x11.connection();
+    if (!xcb_connection_has_error(c))
+        XcbReply<xcb_generic_error_t>(xcb_request_check(c, xcb_shm_detach_checked(c, m_segment)));
+    shmdt(m_memory);
+    m_memory = nullptr;
+    m_segmentSize = 0;
+    m_segment = 0;
+}
+
 ScreenResult<QImage> X11ImageReader::readShared(
     xcb_drawable_t drawable, const QRect& area, int depth, xcb_visualid_t visual)
 {
@@ -117,39 +165,24 @@ ScreenResult<QImage> X11ImageReader::readShared(
         return std::unexpected(unreadable);
     }
     const size_t size = size_t(layout.bytesPerLine) * size_t(area.height());
-    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-    if (id < 0)
+    if (!ensureSegment(size))
         return std::unexpected(unreadable);
-    void* memory = shmat(id, nullptr, 0);
-    // The segment goes as soon as both sides have detached; the image keeps our mapping alive until then.
-    shmctl(id, IPC_RMID, nullptr);
-    if (memory == reinterpret_cast<void*>(-1))
-        return std::unexpected(unreadable);
-
     xcb_connection_t* c = m_x11.connection();
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    XcbReply<xcb_generic_error_t> attachError(
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0)));
-    if (attachError) {
-        shmdt(memory);
-        qCInfo(logPlatform) << "The X server cannot attach shared memory; reading images over the connection";
-        m_shmEnabled = false;
-        return std::unexpected(unreadable);
-    }
     xcb_generic_error_t* rawError = nullptr;
     XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(c,
         xcb_shm_get_image(c, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
-            uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0),
+            uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
         &rawError));
     XcbReply<xcb_generic_error_t> error(rawError);
-    XcbReply<xcb_generic_error_t> detachError(xcb_request_check(c, xcb_shm_detach_checked(c, segment)));
-    if (!reply) {
-        shmdt(memory);
+    if (!reply)
         return std::unexpected(unreadable);
-    }
-    QImage image(
-        static_cast<uchar*>(memory), area.width(), area.height(), layout.bytesPerLine, layout.format,
-        [](void* data) { shmdt(data); }, memory);
+    QImage image(area.width(), area.height(), layout.format);
+    if (image.isNull())
+        return std::unexpected(unreadable);
+    const auto* from = static_cast<const uchar*>(m_memory);
+    const size_t rowBytes = std::min(size_t(image.bytesPerLine()), size_t(layout.bytesPerLine));
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(image.scanLine(y), from + size_t(y) * size_t(layout.bytesPerLine), rowBytes);
     return finish(std::move(image), layout, m_x11);
 }
 

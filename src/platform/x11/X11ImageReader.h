@@ -26,6 +26,9 @@ public:
     explicit X11ImageReader(X11Connection& x11)
         : m_x11(x11)
     { }
+    ~X11ImageReader();
+    X11ImageReader(const X11ImageReader&) = delete;
+    X11ImageReader& operator=(const X11ImageReader&) = delete;
 
     // `area` of `drawable` (a window or pixmap of `depth` and `visual`), in the drawable's own pixels. Goes
     // through shared memory when the server offers it, which saves copying the pixels over the socket.
@@ -43,9 +46,17 @@ private:
         xcb_drawable_t drawable, const QRect& area, int depth, xcb_visualid_t visual);
     ScreenResult<QImage> readPlain(
         xcb_drawable_t drawable, const QRect& area, int depth, xcb_visualid_t visual);
+    // A segment of at least `size` bytes that the server has attached. Kept from one image to the next: a
+    // new segment costs the server a page fault for every page it writes, many times the cost of copying
+    // the pixels out of a segment it has written before.
+    bool ensureSegment(size_t size);
+    void releaseSegment();
 
     X11Connection& m_x11;
     bool m_shmEnabled = true;
+    void* m_memory = nullptr;
+    size_t m_segmentSize = 0;
+    uint32_t m_segment = 0;
 };
 
 } // namespace glimplet
