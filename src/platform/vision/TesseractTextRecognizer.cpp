@@ -220,6 +220,8 @@ QThreadPool& TesseractTextRecognizer::threadPool()
         pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
         // An idle engine holds tens of megabytes; let idle threads (and their engines) go after a minute.
         pool.setExpiryTimeout(60'000);
+        // Recognition is background work; the interface comes first.
+        pool.setThreadPriority(QThread::LowPriority);
     });
     return pool;
 }

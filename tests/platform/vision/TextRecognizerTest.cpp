@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
+#include "support/RunTask.h"
 
 using namespace glimplet;
 
@@ -216,7 +217,9 @@ TEST(TesseractTextRecognizer, recognisesAwayFromTheMainThreadAndResumesOnIt)
         resumedOn = QThread::currentThread();
         co_return std::pair { a, b };
     };
-    const auto [a, b] = QCoro::waitFor(both());
+    const auto results = runTask(both(), std::chrono::seconds(60));
+    ASSERT_TRUE(results.has_value());
+    const auto& [a, b] = *results;
     ASSERT_TRUE(a.has_value() && b.has_value());
     EXPECT_EQ(textsOf(a), expectedTexts(kInterfaceLines));
     EXPECT_EQ(textsOf(b), expectedTexts(kInterfaceLines.mid(0, 2)));
