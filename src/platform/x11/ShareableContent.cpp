@@ -1,5 +1,6 @@
 #include "platform/x11/ShareableContent.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace glimplet {
@@ -99,6 +100,17 @@ const ShareableDisplay* ShareableContent::displayContaining(const QRectF& global
             return &d;
     }
     return displays.empty() ? nullptr : &displays.front();
+}
+
+std::vector<ShareableApplication> ShareableContent::desktopApplications() const
+{
+    std::vector<ShareableApplication> result;
+    for (const auto& w : windows) {
+        if (w.kind == WindowKind::desktop && w.owningApplication
+            && std::find(result.begin(), result.end(), *w.owningApplication) == result.end())
+            result.push_back(*w.owningApplication);
+    }
+    return result;
 }
 
 std::vector<OnScreenWindowEntry> onScreenWindowList(const ShareableContent& content)

@@ -99,6 +99,9 @@ struct ShareableContent {
     const ShareableWindow* window(quint32 windowID) const;
     // The display that holds most of `globalPoints` (the main display when it lies on none).
     const ShareableDisplay* displayContaining(const QRectF& globalPoints) const;
+    // The programs that draw the desktop (own a window of the desktop kind), such as a file manager showing
+    // icons on it.
+    std::vector<ShareableApplication> desktopApplications() const;
 
     friend bool operator==(const ShareableContent&, const ShareableContent&) = default;
 };

@@ -143,6 +143,26 @@ TEST(OnScreenWindowListTest, ListsWhatIsOnScreenFrontToBackWithoutTheDesktop)
     EXPECT_EQ(entries, expected);
 }
 
+TEST(ShareableContentTest, DesktopApplicationsOwnADesktopWindow)
+{
+    ShareableContent content;
+    const ShareableApplication files { 10, QStringLiteral("Files"), QStringLiteral("Files") };
+    const ShareableApplication editor { 20, QStringLiteral("Editor"), QStringLiteral("Editor") };
+    const auto add = [&](quint32 id, WindowKind kind, std::optional<ShareableApplication> owner) {
+        ShareableWindow w;
+        w.windowID = id;
+        w.kind = kind;
+        w.owningApplication = owner;
+        content.windows.push_back(w);
+    };
+    add(1, WindowKind::normal, files);
+    add(2, WindowKind::desktop, files);
+    add(3, WindowKind::normal, editor);
+    add(4, WindowKind::desktop, std::nullopt);
+    add(5, WindowKind::desktop, files); // a second monitor's desktop
+    EXPECT_EQ(content.desktopApplications(), std::vector<ShareableApplication> { files });
+}
+
 TEST(WindowKindTest, OnlyApplicationWindowsLiveInLayerZero)
 {
     for (WindowKind k : { WindowKind::normal, WindowKind::dialog, WindowKind::utility }) {

@@ -320,6 +320,39 @@ TEST_F(ScreenSourceX11Test, OwnWindowsAreLeftOutOfADisplayImage)
     }
 }
 
+TEST_F(ScreenSourceX11Test, TheDesktopWindowIsLeftOutWhileItsProgramsTitledWindowsStay)
+{
+    if (!source->canCompose())
+        GTEST_SKIP() << "the X server has no Composite extension";
+    const ShareableDisplay display = mainDisplay();
+    const ScreenshotConfiguration whole { display.pixelFrame.width(), display.pixelFrame.height(),
+        std::nullopt, false };
+    const auto cleanup = qScopeGuard([&] { client->resetDesktop(); });
+    client->setDesktopPattern(false);
+    const xcb_window_t folder
+        = show(X11TestClient::Window::at(QRect(400, 300, 500, 350), QColor(250, 250, 240))
+                   .titled(QStringLiteral("Pictures"))
+                   .ownedBy(321, "Files"));
+    QTest::qWait(300);
+    const QImage before = captureDisplay(display);
+
+    // The file manager draws the desktop with its icons in a window below everything else.
+    show(X11TestClient::Window::at(display.pixelFrame, QColor(20, 120, 60))
+             .titled(QStringLiteral("Desktop"))
+             .ownedBy(321, "Files")
+             .typed("_NET_WM_WINDOW_TYPE_DESKTOP"));
+    const QImage withDesktop = captureDisplay(display);
+    ASSERT_EQ(QColor(withDesktop.pixel(100, 600)), QColor(20, 120, 60));
+
+    const ShareableContent content = source->currentContent();
+    const auto desktopPrograms = content.desktopApplications();
+    ASSERT_EQ(desktopPrograms.size(), 1u);
+    const ContentFilter filter = ContentFilter::display(display, desktopPrograms, { folder });
+    const QImage image = capture(*source, filter, whole);
+    const auto difference = firstDifference(image, before);
+    EXPECT_FALSE(difference) << "first difference at " << difference->x() << "," << difference->y();
+}
+
 TEST_F(ScreenSourceX11Test, EachOfTwoMonitorsIsFoundAndImagedAtItsOrigin)
 {
     const ShareableDisplay whole = mainDisplay();
