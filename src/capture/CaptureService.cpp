@@ -119,7 +119,11 @@ CaptureService::CaptureService(AppSettings& settings, std::optional<QString> lib
 {
 }
 
-CaptureService::~CaptureService() = default;
+CaptureService::~CaptureService()
+{
+    // Overlays, countdowns and sessions still on screen go with the service; nobody hears of them.
+    cancelPendingCapture();
+}
 
 QString CaptureService::capturesDirectory() const
 {

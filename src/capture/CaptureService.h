@@ -1,7 +1,11 @@
 #pragma once
 
 #include "app/core/CaptureItem.h"
+#include "app/core/CaptureMode.h"
+#include "capture/CaptureEnvironment.h"
 #include "capture/CaptureError.h"
+#include "capture/CaptureResult.h"
+#include "capture/RepeatedCaptureTarget.h"
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>
@@ -9,10 +13,14 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
+
+#include <QCoroTask>
 
 #include <expected>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -58,6 +66,99 @@ public:
     // Replaceable so that tests can stand for a file system without birth times.
     using BirthTimeReader = std::function<QDateTime(const QFileInfo&)>;
     void setBirthTimeReader(BirthTimeReader reader) { m_birthTime = std::move(reader); }
+
+    // Capture requests. Their flows are in CaptureServiceFlows.cpp and CaptureServiceSessions.cpp.
+
+    // What the flows reach outside the service; CaptureEnvironment::system() until set.
+    void setEnvironment(CaptureEnvironment environment);
+    const CaptureEnvironment& environment();
+
+    // Starts a capture of `mode`. A single capture reports at most one result; a repeated-capture session
+    // reports each shot and ends with one failure. A request superseded by a later one never reports.
+    void capture(CaptureMode mode, CaptureCompletion completion);
+    // Ends every pending overlay, countdown, scrolling capture and repeated-capture session, reporting to
+    // nobody.
+    void cancelPendingCapture();
+
+    std::optional<QUuid> activeCaptureID() const { return m_activeCaptureID; }
+    std::optional<QUuid> repeatedSessionID() const { return m_repeatedSessionID; }
+    // The running quick-GIF recording; while there is one every capture is refused.
+    QuickGIFRecorder* gifRecorder() const { return m_gifRecorder.get(); }
+
+private:
+    struct CaptureRequest;
+    using AreaStep = QCoro::Task<> (CaptureService::*)(AreaSelection, QString, CaptureCompletion);
+
+    CaptureCompletion deliveryCallback(std::shared_ptr<const CaptureRequest> request, bool repeated);
+    void deliverResult(const CaptureRequest& request, CaptureResult result);
+    void deliverRepeatedResult(const CaptureRequest& request, CaptureResult result);
+    void recordUsage(const UsageEvent& event) const;
+    CaptureOverlayFactory& overlays() const;
+    QDateTime now() const;
+
+    // Single captures.
+    void startAreaCapture(const QString& destination, const CaptureCompletion& completion);
+    void startScrollingSelection(const QString& destination, const CaptureCompletion& completion);
+    void startWindowCapture(const QString& destination, const CaptureCompletion& completion);
+    void startFullScreenCapture(const QString& destination, const CaptureCompletion& completion);
+    void startQuickGIFSelection(const CaptureCompletion& completion);
+    void beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
+        bool startsRecording,
+        std::function<void(std::weak_ptr<AreaSelectionController>, AreaSelectionController::Result)> handler);
+    void captureSelectedArea(const std::weak_ptr<AreaSelectionController>& selector,
+        AreaSelectionController::Result result, const QString& destination,
+        const CaptureCompletion& completion, AreaStep next);
+    void runAfterOptionalCountdown(const CaptureCompletion& failure, std::function<void()> next);
+    void resumeAfterCountdown(const std::weak_ptr<CaptureCountdownController>& countdown,
+        CaptureCountdownController::Result result, const CaptureCompletion& completion,
+        std::function<void()> next);
+    QCoro::Task<> captureRegion(AreaSelection selection, QString destination, CaptureCompletion completion);
+    QCoro::Task<> startScrollingCapture(
+        AreaSelection selection, QString destination, CaptureCompletion completion);
+    void writeCapturedImage(ScreenResult<QImage> image, qreal scale, const QString& destination,
+        const CaptureCompletion& completion);
+    ContentFilter displayContentFilter(
+        const ShareableDisplay& display, const ShareableContent& content, bool excludeOwnApplication) const;
+
+    QCoro::Task<> chooseWindow(std::function<void(WindowSelectionController::Result)> handler);
+    QCoro::Task<> captureChosenWindow(
+        WindowSelectionController::Result pick, QString destination, CaptureCompletion completion);
+    QCoro::Task<> captureWindow(ShareableWindow window, QString destination, CaptureCompletion completion);
+
+    QCoro::Task<std::optional<quint32>> chooseDisplay(
+        ShareableContent content, std::optional<QUuid> expected);
+    QCoro::Task<> captureFullScreen(
+        std::optional<QUuid> expected, CaptureCompletion completion, QString destination);
+    QCoro::Task<> captureDisplay(quint32 displayID, QString destination, CaptureCompletion completion);
+
+    void handleGIFSelection(const std::weak_ptr<AreaSelectionController>& selector,
+        AreaSelectionController::Result result, QUuid requestID, const CaptureCompletion& completion);
+    void startQuickGIF(QUuid requestID, const CaptureCompletion& completion, const AreaSelection& selection);
+
+    // Repeated-capture sessions.
+    void startRepeatedCapture(CaptureMode mode, const CaptureCompletion& completion);
+    QCoro::Task<> startRepeatedFullScreen(std::optional<QUuid> expected, CaptureCompletion completion);
+    void beginRepeatedSession(const RepeatedCaptureTarget& target, const CaptureCompletion& completion);
+    void takeRepeatedShot(
+        const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion);
+    QCoro::Task<> captureRepeatedShot(
+        RepeatedCaptureTarget target, QUuid sessionID, CaptureCompletion completion);
+    void handleRepeatedShotResult(QUuid sessionID, CaptureResult result, const CaptureCompletion& completion);
+    void reportRepeatedShotFailure(QUuid sessionID, const CaptureResult& result);
+    void endRepeatedSession(QUuid sessionID, const CaptureCompletion& completion);
+    bool isCurrentSession(QUuid sessionID) const { return m_repeatedSessionID == sessionID; }
+
+    CaptureEnvironment m_environment;
+    bool m_hasEnvironment = false;
+    std::shared_ptr<WindowSelectionController> m_windowSelector;
+    std::shared_ptr<DisplaySelectionController> m_displaySelector;
+    std::shared_ptr<AreaSelectionController> m_areaSelector;
+    std::shared_ptr<CaptureCountdownController> m_countdownController;
+    std::shared_ptr<ScrollingCaptureController> m_scrollingController;
+    std::shared_ptr<QuickGIFRecorder> m_gifRecorder;
+    std::shared_ptr<RepeatedCaptureControls> m_repeatedControls;
+    std::optional<QUuid> m_repeatedSessionID;
+    std::optional<QUuid> m_activeCaptureID;
 
 private:
     AppSettings& m_settings;

@@ -54,7 +54,8 @@ QCoro::Task<ScreenResult<ShareableContent>> FakeScreenSource::shareableContent()
     co_await waitIfHeld();
     if (contentError)
         co_return std::unexpected(*contentError);
-    co_return content;
+    // Copied explicitly: g++ 12 moves a data member named in co_return, which would empty the fake.
+    co_return ScreenResult<ShareableContent>(content);
 }
 
 std::vector<OnScreenWindowEntry> FakeScreenSource::onScreenWindowList()

@@ -1,0 +1,681 @@
+// The capture flows of CaptureService: the entry of a request, the delivery rule, cancelling, and the area,
+// scrolling, quick-GIF, window and full-screen flows. Repeated-capture sessions are in
+// CaptureServiceSessions.cpp.
+
+#include "app/core/AppSettings.h"
+#include "capture/CaptureFile.h"
+#include "capture/CaptureService.h"
+#include "capture/WindowCandidates.h"
+
+#include <QDir>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace glimplet {
+
+using namespace std::chrono_literals;
+
+struct CaptureService::CaptureRequest {
+    QUuid id;
+    CaptureMode mode;
+    bool timerEnabled = false;
+    bool multishot = false;
+    CaptureCompletion completion;
+};
+
+namespace {
+
+const QString kAreaInstruction = QStringLiteral("Drag to capture an area  •  Esc to cancel");
+const QString kScrollingInstruction
+    = QStringLiteral("Drag around the content you want to scroll  •  Esc to cancel");
+constexpr int kQuickGIFSecondsLimit = 70;
+
+// "Quick GIF " and the first 8 characters of a new UUID: two recordings never share a name.
+QString quickGIFFileName()
+{
+    return QStringLiteral("Quick GIF ") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper()
+        + QStringLiteral(".gif");
+}
+
+CaptureError failedWith(const QString& message)
+{
+    return CaptureError::failed(message);
+}
+
+// A screen error reaches the user with its own words.
+CaptureError fromScreenError(const ScreenError& error)
+{
+    return CaptureError::failed(error.message);
+}
+
+UsageCaptureResult usageResultOf(const CaptureResult& result)
+{
+    if (result)
+        return UsageCaptureResult::completed;
+    return result.error().kind() == CaptureError::Kind::cancelled ? UsageCaptureResult::cancelled
+                                                                  : UsageCaptureResult::failed;
+}
+
+// Clears `slot` when it still holds `expected`: a late answer from a replaced overlay leaves the newer
+// one alone.
+template <typename T> void clearIfSame(std::shared_ptr<T>& slot, const std::weak_ptr<T>& expected)
+{
+    if (slot && slot == expected.lock())
+        slot.reset();
+}
+
+bool isUsableBounds(const QRectF& r)
+{
+    return !r.isEmpty() && std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
+        && std::isfinite(r.height());
+}
+
+} // namespace
+
+// ---- Environment ----
+
+void CaptureService::setEnvironment(CaptureEnvironment environment)
+{
+    m_environment = std::move(environment);
+    m_hasEnvironment = true;
+}
+
+const CaptureEnvironment& CaptureService::environment()
+{
+    // Made on first use: reading the X server is not free, and many services never capture.
+    if (!m_hasEnvironment)
+        setEnvironment(CaptureEnvironment::system());
+    return m_environment;
+}
+
+QDateTime CaptureService::now() const
+{
+    return m_environment.clock ? m_environment.clock->wallNow() : QDateTime::currentDateTime();
+}
+
+void CaptureService::recordUsage(const UsageEvent& event) const
+{
+    if (m_environment.recordUsage)
+        m_environment.recordUsage(event);
+}
+
+// ---- Entry ----
+
+void CaptureService::capture(CaptureMode mode, CaptureCompletion completion)
+{
+    if (m_gifRecorder) {
+        completion(std::unexpected(failedWith(QStringLiteral("Stop the GIF recording first."))));
+        return;
+    }
+    cancelPendingCapture();
+    environment();
+
+    const QUuid requestID = QUuid::createUuid();
+    m_activeCaptureID = requestID;
+    const bool timerEnabled = m_settings.captureTimerEnabled();
+    const bool multishot = m_settings.repeatCaptureEnabled() && supportsRepeatedCapture(mode);
+    recordUsage(UsageEvent::capture(mode, UsageCaptureResult::started, timerEnabled, multishot));
+
+    auto request = std::make_shared<const CaptureRequest>(
+        CaptureRequest { requestID, mode, timerEnabled, multishot, std::move(completion) });
+    const CaptureCompletion deliver = deliveryCallback(request, false);
+
+    // Without a screen source there is no screen to read either.
+    ScreenAccess* access = m_environment.access.get();
+    if (!access || !m_environment.screens || (!access->preflight() && !access->request())) {
+        deliver(std::unexpected(CaptureError::screenRecordingPermissionDenied()));
+        return;
+    }
+
+    const auto folder = makeCapturesDirectory();
+    if (!folder) {
+        deliver(std::unexpected(CaptureError::launchFailed(folder.error().message)));
+        return;
+    }
+
+    if (multishot) {
+        startRepeatedCapture(mode, deliveryCallback(request, true));
+        return;
+    }
+
+    const QString destination = QDir(*folder).filePath(captureFileName(now()));
+    switch (mode) {
+    case CaptureMode::area:
+        startAreaCapture(destination, deliver);
+        break;
+    case CaptureMode::window:
+        startWindowCapture(destination, deliver);
+        break;
+    case CaptureMode::fullScreen:
+        startFullScreenCapture(destination, deliver);
+        break;
+    case CaptureMode::scrolling:
+        startScrollingSelection(destination, deliver);
+        break;
+    case CaptureMode::gif:
+        // The recording names its own file.
+        startQuickGIFSelection(deliver);
+        break;
+    }
+}
+
+// ---- Delivery ----
+
+CaptureCompletion CaptureService::deliveryCallback(
+    std::shared_ptr<const CaptureRequest> request, bool repeated)
+{
+    return [self = QPointer(this), request = std::move(request), repeated](CaptureResult result) {
+        if (!self)
+            return;
+        // Held here: the completion may drop every other copy of this callback while it runs.
+        const auto held = request;
+        if (repeated)
+            self->deliverRepeatedResult(*held, std::move(result));
+        else
+            self->deliverResult(*held, std::move(result));
+    };
+}
+
+void CaptureService::deliverResult(const CaptureRequest& request, CaptureResult result)
+{
+    if (m_activeCaptureID != request.id)
+        return;
+    m_activeCaptureID.reset();
+    recordUsage(
+        UsageEvent::capture(request.mode, usageResultOf(result), request.timerEnabled, request.multishot));
+    request.completion(std::move(result));
+}
+
+void CaptureService::deliverRepeatedResult(const CaptureRequest& request, CaptureResult result)
+{
+    if (m_activeCaptureID != request.id)
+        return;
+    if (!result)
+        m_activeCaptureID.reset();
+    recordUsage(
+        UsageEvent::capture(request.mode, usageResultOf(result), request.timerEnabled, request.multishot));
+    request.completion(std::move(result));
+}
+
+// ---- Cancelling ----
+
+void CaptureService::cancelPendingCapture()
+{
+    m_activeCaptureID.reset();
+    // Each slot is emptied before its overlay is ended, so whatever the ending sets off finds it empty.
+    if (auto selector = std::exchange(m_displaySelector, nullptr))
+        selector->finish(std::nullopt);
+    if (auto selector = std::exchange(m_windowSelector, nullptr))
+        selector->finish(std::unexpected(CaptureError::cancelled()));
+    if (auto selector = std::exchange(m_areaSelector, nullptr))
+        selector->finish(std::unexpected(CaptureError::cancelled()));
+    if (auto countdown = std::exchange(m_countdownController, nullptr))
+        countdown->finish(CaptureCountdownController::Result::cancelled);
+    if (auto scrolling = std::exchange(m_scrollingController, nullptr))
+        scrolling->cancel();
+    if (auto controls = std::exchange(m_repeatedControls, nullptr))
+        controls->close();
+    m_repeatedSessionID.reset();
+}
+
+// ---- Area selection, shared by area, scrolling, quick-GIF and repeated-area captures ----
+
+CaptureOverlayFactory& CaptureService::overlays() const
+{
+    Q_ASSERT_X(m_environment.overlays, "CaptureService", "no capture overlays were given");
+    return *m_environment.overlays;
+}
+
+void CaptureService::beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
+    bool startsRecording,
+    std::function<void(std::weak_ptr<AreaSelectionController>, AreaSelectionController::Result)> handler)
+{
+    auto selector = overlays().makeAreaSelector();
+    m_areaSelector = selector;
+    selector->begin(instruction, allowExactSize, allowPrecision, m_settings.confirmPrecisionSelection(),
+        startsRecording,
+        [self = QPointer(this), weak = std::weak_ptr(selector), handler = std::move(handler)](
+            AreaSelectionController::Result result) {
+            if (self)
+                handler(weak, std::move(result));
+        });
+}
+
+void CaptureService::startAreaCapture(const QString& destination, const CaptureCompletion& completion)
+{
+    beginAreaSelector(kAreaInstruction, true, true, false,
+        [this, destination, completion](
+            std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
+            captureSelectedArea(
+                selector, std::move(result), destination, completion, &CaptureService::captureRegion);
+        });
+}
+
+void CaptureService::startScrollingSelection(const QString& destination, const CaptureCompletion& completion)
+{
+    beginAreaSelector(kScrollingInstruction, false, false, false,
+        [this, destination, completion](
+            std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
+            captureSelectedArea(
+                selector, std::move(result), destination, completion, &CaptureService::startScrollingCapture);
+        });
+}
+
+void CaptureService::captureSelectedArea(const std::weak_ptr<AreaSelectionController>& selector,
+    AreaSelectionController::Result result, const QString& destination, const CaptureCompletion& completion,
+    AreaStep next)
+{
+    clearIfSame(m_areaSelector, selector);
+    if (!result) {
+        completion(std::unexpected(result.error()));
+        return;
+    }
+    runAfterOptionalCountdown(
+        completion, [self = QPointer(this), selection = *result, destination, completion, next] {
+            if (self)
+                (self.data()->*next)(selection, destination, completion);
+        });
+}
+
+// ---- Countdown ----
+
+void CaptureService::runAfterOptionalCountdown(const CaptureCompletion& failure, std::function<void()> next)
+{
+    if (!m_settings.captureTimerEnabled()) {
+        next();
+        return;
+    }
+    if (m_countdownController) {
+        failure(std::unexpected(failedWith(QStringLiteral("A countdown is already running."))));
+        return;
+    }
+    auto countdown = overlays().makeCountdown();
+    m_countdownController = countdown;
+    countdown->start(m_settings.captureTimerSeconds(),
+        [self = QPointer(this), weak = std::weak_ptr(countdown), failure, next = std::move(next)](
+            CaptureCountdownController::Result result) {
+            if (self)
+                self->resumeAfterCountdown(weak, result, failure, next);
+        });
+}
+
+void CaptureService::resumeAfterCountdown(const std::weak_ptr<CaptureCountdownController>& countdown,
+    CaptureCountdownController::Result result, const CaptureCompletion& completion,
+    std::function<void()> next)
+{
+    clearIfSame(m_countdownController, countdown);
+    if (result == CaptureCountdownController::Result::cancelled) {
+        completion(std::unexpected(CaptureError::cancelled()));
+        return;
+    }
+    // The countdown's overlay needs a moment to leave the screen before the picture is taken.
+    [](std::shared_ptr<Timer> timer, std::function<void()> step) -> QCoro::Task<> {
+        co_await sleepFor(*timer, 150ms);
+        step();
+    }(m_environment.timer, std::move(next));
+}
+
+// ---- Region and scrolling ----
+
+QCoro::Task<> CaptureService::captureRegion(
+    AreaSelection selection, QString destination, CaptureCompletion completion)
+{
+    QPointer self(this);
+    auto screens = m_environment.screens;
+    auto content = co_await screens->shareableContent();
+    if (!self)
+        co_return;
+    if (!content) {
+        completion(std::unexpected(fromScreenError(content.error())));
+        co_return;
+    }
+    const ShareableDisplay* display = content->display(selection.displayID);
+    if (!display) {
+        completion(
+            std::unexpected(failedWith(QStringLiteral("Glimplet could not find the selected display."))));
+        co_return;
+    }
+    const ContentFilter filter = displayContentFilter(*display, *content, false);
+    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
+    ScreenshotConfiguration configuration;
+    if (selection.outputPixelSize) {
+        configuration.width = scaledPixelLength(selection.outputPixelSize->width(), 1);
+        configuration.height = scaledPixelLength(selection.outputPixelSize->height(), 1);
+    } else {
+        configuration.width = scaledPixelLength(selection.sourceRect.width(), scale);
+        configuration.height = scaledPixelLength(selection.sourceRect.height(), scale);
+    }
+    configuration.sourceRect = selection.sourceRect;
+    configuration.showsCursor = true;
+    auto image = co_await screens->captureImage(filter, configuration);
+    if (self)
+        self->writeCapturedImage(std::move(image), filter.pointPixelScale, destination, completion);
+}
+
+QCoro::Task<> CaptureService::startScrollingCapture(
+    AreaSelection selection, QString destination, CaptureCompletion completion)
+{
+    auto controller = overlays().makeScrollingController();
+    m_scrollingController = controller;
+    const bool hideDesktopIcons = m_settings.hideDesktopIconsInCaptures();
+    controller->setCompletion(
+        [self = QPointer(this), weak = std::weak_ptr(controller), completion](CaptureResult result) {
+            if (self)
+                clearIfSame(self->m_scrollingController, weak);
+            // A scrolling capture that ends after the service has gone still reports what it wrote.
+            completion(std::move(result));
+        });
+    controller->setDestination(destination);
+    // The controller runs on its own; it is kept alive by the slot, or by this task while it starts.
+    co_await controller->start(selection, hideDesktopIcons);
+}
+
+void CaptureService::writeCapturedImage(
+    ScreenResult<QImage> image, qreal scale, const QString& destination, const CaptureCompletion& completion)
+{
+    if (!image) {
+        completion(std::unexpected(fromScreenError(image.error())));
+        return;
+    }
+    if (image->isNull()) {
+        completion(std::unexpected(CaptureError::imageEncodingFailed()));
+        return;
+    }
+    auto written = writePNG(*image, destination, std::max<qreal>(scale, 1.0));
+    if (!written) {
+        completion(std::unexpected(written.error()));
+        return;
+    }
+    completion(QUrl::fromLocalFile(*written));
+}
+
+ContentFilter CaptureService::displayContentFilter(
+    const ShareableDisplay& display, const ShareableContent& content, bool excludeOwnApplication) const
+{
+    const bool hideDesktopIcons = m_settings.hideDesktopIconsInCaptures();
+    // On this desktop the program that draws the desktop icons is the one owning a desktop-type window.
+    const auto drawsDesktop = [&](const ShareableApplication& application) {
+        return std::any_of(content.windows.begin(), content.windows.end(), [&](const ShareableWindow& w) {
+            return w.kind == WindowKind::desktop && w.owningApplication == application;
+        });
+    };
+
+    std::vector<ShareableApplication> excluded;
+    for (const ShareableApplication& application : content.applications) {
+        const bool own = excludeOwnApplication && application.processID == m_environment.ownProcessID;
+        if (own || (hideDesktopIcons && drawsDesktop(application)))
+            excluded.push_back(application);
+    }
+    // A desktop window that names no program is left out by itself.
+    std::vector<quint32> desktopWindows;
+    if (hideDesktopIcons) {
+        for (const ShareableWindow& window : content.windows) {
+            if (window.kind == WindowKind::desktop && !window.owningApplication)
+                desktopWindows.push_back(window.windowID);
+        }
+    }
+    if (excluded.empty() && desktopWindows.empty())
+        return ContentFilter::display(display);
+
+    // The desktop program's own titled windows (a file manager window, say) stay in the picture.
+    std::vector<quint32> excepted;
+    if (hideDesktopIcons) {
+        for (const ShareableWindow& window : content.windows) {
+            if (window.kind == WindowKind::desktop || !window.owningApplication
+                || !drawsDesktop(*window.owningApplication))
+                continue;
+            if (window.title && !window.title->trimmed().isEmpty())
+                excepted.push_back(window.windowID);
+        }
+    }
+    ContentFilter filter = ContentFilter::display(display, std::move(excluded), std::move(excepted));
+    filter.excludedWindows = std::move(desktopWindows);
+    return filter;
+}
+
+// ---- Quick GIF ----
+
+void CaptureService::startQuickGIFSelection(const CaptureCompletion& completion)
+{
+    const QString instruction = QStringLiteral("Drag an area to record a GIF · Up to ")
+        + QString::number(kQuickGIFSecondsLimit) + QStringLiteral(" seconds · Esc to cancel");
+    const QUuid requestID = m_activeCaptureID.value_or(QUuid());
+    beginAreaSelector(instruction, false, true, true,
+        [this, requestID, completion](
+            std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
+            handleGIFSelection(selector, std::move(result), requestID, completion);
+        });
+}
+
+void CaptureService::handleGIFSelection(const std::weak_ptr<AreaSelectionController>& selector,
+    AreaSelectionController::Result result, QUuid requestID, const CaptureCompletion& completion)
+{
+    if (m_activeCaptureID != requestID)
+        return;
+    clearIfSame(m_areaSelector, selector);
+    if (!result) {
+        completion(std::unexpected(result.error()));
+        return;
+    }
+    runAfterOptionalCountdown(
+        completion, [self = QPointer(this), requestID, completion, selection = *result] {
+            if (self)
+                self->startQuickGIF(requestID, completion, selection);
+        });
+}
+
+void CaptureService::startQuickGIF(
+    QUuid requestID, const CaptureCompletion& completion, const AreaSelection& selection)
+{
+    if (m_activeCaptureID != requestID)
+        return;
+    const QString destination = QDir(capturesDirectory()).filePath(quickGIFFileName());
+    auto recorder
+        = overlays().makeGIFRecorder(destination, [self = QPointer(this), completion](CaptureResult result) {
+              if (self)
+                  self->m_gifRecorder.reset();
+              completion(std::move(result));
+          });
+    m_gifRecorder = recorder;
+    recorder->start(selection, m_settings.hideDesktopIconsInCaptures());
+}
+
+// ---- Window ----
+
+void CaptureService::startWindowCapture(const QString& destination, const CaptureCompletion& completion)
+{
+    if (m_windowSelector) {
+        completion(std::unexpected(failedWith(QStringLiteral("Another capture is already in progress."))));
+        return;
+    }
+    chooseWindow([self = QPointer(this), destination, completion](WindowSelectionController::Result pick) {
+        if (self)
+            self->captureChosenWindow(std::move(pick), destination, completion);
+    });
+}
+
+QCoro::Task<> CaptureService::chooseWindow(std::function<void(WindowSelectionController::Result)> handler)
+{
+    QPointer self(this);
+    const auto expected = m_activeCaptureID;
+    auto screens = m_environment.screens;
+    auto content = co_await screens->shareableContent();
+    if (!self)
+        co_return;
+    // A request that was cancelled or replaced while the windows were listed shows no picker.
+    if (m_activeCaptureID != expected)
+        co_return;
+    if (!content) {
+        handler(std::unexpected(fromScreenError(content.error())));
+        co_return;
+    }
+    auto candidates = windowCandidates(*content, onScreenWindowNumbers(*screens), m_environment.ownProcessID);
+    if (candidates.empty()) {
+        handler(std::unexpected(failedWith(QStringLiteral("Glimplet could not find a window to capture."))));
+        co_return;
+    }
+    auto selector = overlays().makeWindowSelector(std::move(candidates));
+    m_windowSelector = selector;
+    selector->present([self, weak = std::weak_ptr(selector), handler = std::move(handler)](
+                          WindowSelectionController::Result result) {
+        if (!self)
+            return;
+        clearIfSame(self->m_windowSelector, weak);
+        handler(std::move(result));
+    });
+}
+
+QCoro::Task<> CaptureService::captureChosenWindow(
+    WindowSelectionController::Result pick, QString destination, CaptureCompletion completion)
+{
+    if (!pick) {
+        completion(std::unexpected(pick.error()));
+        co_return;
+    }
+    QPointer self(this);
+    // The picker's panels are gone; give the screen a moment to show the window without them.
+    auto timer = m_environment.timer;
+    co_await sleepFor(*timer, 120ms);
+    if (!self)
+        co_return;
+    runAfterOptionalCountdown(completion, [self, window = *pick, destination, completion] {
+        if (self)
+            self->captureWindow(window, destination, completion);
+    });
+}
+
+QCoro::Task<> CaptureService::captureWindow(
+    ShareableWindow window, QString destination, CaptureCompletion completion)
+{
+    QPointer self(this);
+    auto screens = m_environment.screens;
+    // Asked afresh: the window may have moved or changed size while the countdown ran.
+    auto content = co_await screens->shareableContent();
+    if (!self)
+        co_return;
+    if (!content) {
+        completion(std::unexpected(fromScreenError(content.error())));
+        co_return;
+    }
+    const ShareableWindow* current = content->window(window.windowID);
+    if (!current) {
+        completion(
+            std::unexpected(failedWith(QStringLiteral("The selected window is no longer available."))));
+        co_return;
+    }
+    const ContentFilter filter = ContentFilter::window(*current, *content);
+    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
+    ScreenshotConfiguration configuration;
+    configuration.width = scaledPixelLength(filter.contentRect.width(), scale);
+    configuration.height = scaledPixelLength(filter.contentRect.height(), scale);
+    configuration.showsCursor = true;
+    auto image = co_await screens->captureImage(filter, configuration);
+    if (self)
+        self->writeCapturedImage(std::move(image), filter.pointPixelScale, destination, completion);
+}
+
+// ---- Full screen ----
+
+void CaptureService::startFullScreenCapture(const QString& destination, const CaptureCompletion& completion)
+{
+    captureFullScreen(m_activeCaptureID, completion, destination);
+}
+
+QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
+    ShareableContent content, std::optional<QUuid> expected)
+{
+    QPointer self(this);
+    if (m_activeCaptureID != expected || content.displays.empty())
+        co_return std::nullopt;
+    if (content.displays.size() == 1)
+        co_return content.displays.front().displayID;
+
+    auto screens = m_environment.screens;
+    std::vector<DisplaySelectionPreview> previews;
+    for (std::size_t i = 0; i < content.displays.size(); ++i) {
+        // Copies, not references: this coroutine's locals must not point into its own parameters.
+        const ShareableDisplay display = content.displays[i];
+        const QRectF bounds = display.frame;
+        if (!isUsableBounds(bounds))
+            continue;
+        const qreal s = 640.0 / std::max(bounds.width(), bounds.height());
+        ScreenshotConfiguration configuration;
+        configuration.width = scaledPixelLength(bounds.width(), s);
+        configuration.height = scaledPixelLength(bounds.height(), s);
+        configuration.showsCursor = false;
+        const ContentFilter filter = displayContentFilter(display, content, false);
+        auto image = co_await screens->captureImage(filter, configuration);
+        if (!self || self->m_activeCaptureID != expected)
+            co_return std::nullopt;
+        previews.push_back({ display.displayID, bounds, image ? *image : QImage(), int(i) + 1 });
+    }
+
+    auto selector = overlays().makeDisplaySelector();
+    m_displaySelector = selector;
+    const auto chosen = co_await selector->choose(std::move(previews));
+    if (self && self->m_displaySelector == selector)
+        self->m_displaySelector.reset();
+    co_return chosen;
+}
+
+QCoro::Task<> CaptureService::captureFullScreen(
+    std::optional<QUuid> expected, CaptureCompletion completion, QString destination)
+{
+    QPointer self(this);
+    if (!expected)
+        co_return;
+    auto screens = m_environment.screens;
+    auto content = co_await screens->shareableContent();
+    if (!self)
+        co_return;
+    if (!content) {
+        completion(std::unexpected(fromScreenError(content.error())));
+        co_return;
+    }
+    const auto chosen = co_await chooseDisplay(*content, expected);
+    if (!self)
+        co_return;
+    if (chosen && m_activeCaptureID == expected) {
+        runAfterOptionalCountdown(completion, [self, displayID = *chosen, destination, completion] {
+            if (self)
+                self->captureDisplay(displayID, destination, completion);
+        });
+    } else if (content->displays.empty()) {
+        completion(
+            std::unexpected(failedWith(QStringLiteral("Glimplet could not find a display to capture."))));
+    } else {
+        completion(std::unexpected(CaptureError::cancelled()));
+    }
+}
+
+QCoro::Task<> CaptureService::captureDisplay(
+    quint32 displayID, QString destination, CaptureCompletion completion)
+{
+    QPointer self(this);
+    auto screens = m_environment.screens;
+    auto content = co_await screens->shareableContent();
+    if (!self)
+        co_return;
+    if (!content) {
+        completion(std::unexpected(fromScreenError(content.error())));
+        co_return;
+    }
+    const ShareableDisplay* display = content->display(displayID);
+    if (!display) {
+        completion(
+            std::unexpected(failedWith(QStringLiteral("The selected display is no longer connected."))));
+        co_return;
+    }
+    const ContentFilter filter = displayContentFilter(*display, *content, false);
+    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
+    ScreenshotConfiguration configuration;
+    configuration.width = scaledPixelLength(filter.contentRect.width(), scale);
+    configuration.height = scaledPixelLength(filter.contentRect.height(), scale);
+    configuration.showsCursor = true;
+    auto image = co_await screens->captureImage(filter, configuration);
+    if (self)
+        self->writeCapturedImage(std::move(image), filter.pointPixelScale, destination, completion);
+}
+
+} // namespace glimplet
