@@ -105,37 +105,32 @@ void X11TestClient::destroy(xcb_window_t window)
     m_x11->sync();
 }
 
-void X11TestClient::raise(xcb_window_t window)
+void X11TestClient::askWindowManager(xcb_window_t window, const char* message, std::array<uint32_t, 5> data)
 {
-    // Through the window manager when there is one, as a program asks to be brought to the front.
-    xcb_connection_t* c = m_x11->connection();
     xcb_client_message_event_t event {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = m_x11->atom("_NET_RESTACK_WINDOW");
-    event.data.data32[0] = 2; // from a pager: do as asked
-    event.data.data32[2] = XCB_STACK_MODE_ABOVE;
-    xcb_send_event(c, 0, m_x11->root(),
+    event.type = m_x11->atom(message);
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(m_x11->connection(), 0, m_x11->root(),
         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
         reinterpret_cast<const char*>(&event));
+}
+
+void X11TestClient::raise(xcb_window_t window)
+{
+    // Through the window manager, as a pager asks (source 2: do as asked), and directly for windows it
+    // does not manage.
+    askWindowManager(window, "_NET_RESTACK_WINDOW", { 2, 0, XCB_STACK_MODE_ABOVE, 0, 0 });
     const uint32_t above[] = { XCB_STACK_MODE_ABOVE };
-    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, above);
+    xcb_configure_window(m_x11->connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, above);
     m_x11->sync();
 }
 
 void X11TestClient::iconify(xcb_window_t window)
 {
-    xcb_connection_t* c = m_x11->connection();
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = m_x11->atom("WM_CHANGE_STATE");
-    event.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
-    xcb_send_event(c, 0, m_x11->root(),
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&event));
+    askWindowManager(window, "WM_CHANGE_STATE", { XCB_ICCCM_WM_STATE_ICONIC, 0, 0, 0, 0 });
     m_x11->sync();
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -91,6 +92,8 @@ public:
     X11Connection& x11() { return *m_x11; }
 
 private:
+    void askWindowManager(xcb_window_t window, const char* message, std::array<uint32_t, 5> data);
+
     explicit X11TestClient(std::unique_ptr<X11Connection> x11)
         : m_x11(std::move(x11))
     { }

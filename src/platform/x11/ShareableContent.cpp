@@ -1,9 +1,37 @@
 #include "platform/x11/ShareableContent.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace glimplet {
+
+namespace {
+
+// The display whose `area` (points or pixels) overlaps `rect` most; a rectangle that lies off every
+// display still gets the main display (and with it the main display's scale).
+template <typename Area>
+const ShareableDisplay* displayHolding(
+    const std::vector<ShareableDisplay>& displays, const QRectF& rect, Area area)
+{
+    const ShareableDisplay* best = nullptr;
+    qreal bestOverlap = 0;
+    for (const auto& d : displays) {
+        const QRectF overlap = std::invoke(area, d).intersected(rect);
+        const qreal size = overlap.width() * overlap.height();
+        if (size > bestOverlap) {
+            best = &d;
+            bestOverlap = size;
+        }
+    }
+    if (best)
+        return best;
+    const auto main
+        = std::find_if(displays.begin(), displays.end(), [](const ShareableDisplay& d) { return d.isMain; });
+    return main != displays.end() ? &*main : displays.empty() ? nullptr : &displays.front();
+}
+
+} // namespace
 
 QRectF ShareableDisplay::pixelRectOf(const QRectF& localPoints) const
 {
@@ -16,6 +44,13 @@ QRectF ShareableDisplay::globalPointsOf(const QRectF& pixels) const
     const qreal s = scale > 0 ? scale : 1;
     return QRectF(frame.x() + (pixels.x() - pixelFrame.x()) / s,
         frame.y() + (pixels.y() - pixelFrame.y()) / s, pixels.width() / s, pixels.height() / s);
+}
+
+const ShareableDisplay* displayHoldingPixels(
+    const std::vector<ShareableDisplay>& displays, const QRect& pixels)
+{
+    return displayHolding(
+        displays, QRectF(pixels), [](const ShareableDisplay& d) { return QRectF(d.pixelFrame); });
 }
 
 int windowLayerOf(WindowKind kind)
@@ -83,23 +118,7 @@ const ShareableWindow* ShareableContent::window(quint32 windowID) const
 
 const ShareableDisplay* ShareableContent::displayContaining(const QRectF& globalPoints) const
 {
-    const ShareableDisplay* best = nullptr;
-    qreal bestArea = 0;
-    for (const auto& d : displays) {
-        const QRectF overlap = d.frame.intersected(globalPoints);
-        const qreal area = overlap.width() * overlap.height();
-        if (area > bestArea) {
-            best = &d;
-            bestArea = area;
-        }
-    }
-    if (best)
-        return best;
-    for (const auto& d : displays) {
-        if (d.isMain)
-            return &d;
-    }
-    return displays.empty() ? nullptr : &displays.front();
+    return displayHolding(displays, globalPoints, &ShareableDisplay::frame);
 }
 
 std::vector<ShareableApplication> ShareableContent::desktopApplications() const

@@ -106,6 +106,11 @@ struct ShareableContent {
     friend bool operator==(const ShareableContent&, const ShareableContent&) = default;
 };
 
+// The display a rectangle of root pixels is mostly on (the main display when it lies on none); null when
+// there is no display.
+const ShareableDisplay* displayHoldingPixels(
+    const std::vector<ShareableDisplay>& displays, const QRect& pixels);
+
 // One entry of the window server's on-screen list (front to back, desktop left out). Each value can be
 // missing, as in the desktop's own list; X11 has no sharing state, so its windows always read as shared.
 struct OnScreenWindowEntry {

@@ -59,28 +59,6 @@ std::optional<ShareableApplication> X11WindowFacts::application() const
     return ShareableApplication { processID, wmClass, wmClass };
 }
 
-const ShareableDisplay* displayOfPixels(const std::vector<ShareableDisplay>& displays, const QRect& pixels)
-{
-    const ShareableDisplay* best = nullptr;
-    qint64 bestArea = 0;
-    for (const auto& d : displays) {
-        const QRect overlap = d.pixelFrame.intersected(pixels);
-        const qint64 area = qint64(overlap.width()) * overlap.height();
-        if (area > bestArea) {
-            best = &d;
-            bestArea = area;
-        }
-    }
-    if (best)
-        return best;
-    // A window that lies off every display still gets the main display's scale.
-    for (const auto& d : displays) {
-        if (d.isMain)
-            return &d;
-    }
-    return displays.empty() ? nullptr : &displays.front();
-}
-
 std::optional<std::vector<xcb_window_t>> X11WindowScanner::clientListStacking()
 {
     xcb_connection_t* c = m_x11.connection();
@@ -311,7 +289,7 @@ std::vector<ShareableWindow> X11WindowScanner::shareableWindows(const std::vecto
         w.isOnScreen = f.viewable && !f.hidden;
         w.alpha = f.alpha;
         w.owningApplication = f.application();
-        const ShareableDisplay* display = displayOfPixels(displays, f.frameRect);
+        const ShareableDisplay* display = displayHoldingPixels(displays, f.frameRect);
         w.frame = display ? display->globalPointsOf(QRectF(f.frameRect)) : QRectF(f.frameRect);
         result.push_back(std::move(w));
     }

@@ -66,7 +66,4 @@ private:
     X11Connection& m_x11;
 };
 
-// The display a rectangle of root pixels is mostly on; null when there is no display.
-const ShareableDisplay* displayOfPixels(const std::vector<ShareableDisplay>& displays, const QRect& pixels);
-
 } // namespace glimplet
