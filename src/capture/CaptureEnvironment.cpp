@@ -1,6 +1,7 @@
 #include "capture/CaptureEnvironment.h"
 
 #include "analytics/UsageAnalytics.h"
+#include "capture/NullCaptureOverlays.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ScreenSource.h"
 
@@ -14,6 +15,7 @@ CaptureEnvironment CaptureEnvironment::system()
     CaptureEnvironment environment;
     environment.screens = std::shared_ptr<ScreenSource>(X11ScreenSource::create());
     environment.access = std::make_shared<X11ScreenAccess>();
+    environment.overlays = std::make_shared<NullCaptureOverlays>();
     // The system timer and clock live for the whole run; the environment only borrows them.
     environment.timer = std::shared_ptr<Timer>(&Timer::system(), [](Timer*) {});
     environment.clock = std::shared_ptr<Clock>(&Clock::system(), [](Clock*) {});

@@ -33,7 +33,7 @@ struct CaptureEnvironment {
     qint64 ownProcessID = 0;
 
     // The running X server (no screens when the program does not run on X), the real clock, timer, screens
-    // and analytics. No overlays: the application brings its own.
+    // and analytics, and overlays that show nothing until the application puts its own in.
     static CaptureEnvironment system();
 };
 

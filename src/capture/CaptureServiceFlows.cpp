@@ -5,6 +5,7 @@
 #include "app/core/AppSettings.h"
 #include "capture/CaptureFile.h"
 #include "capture/CaptureService.h"
+#include "capture/NullCaptureOverlays.h"
 #include "capture/WindowCandidates.h"
 
 #include <QDir>
@@ -223,8 +224,8 @@ void CaptureService::cancelPendingCapture()
 
 CaptureOverlayFactory& CaptureService::overlays() const
 {
-    Q_ASSERT_X(m_environment.overlays, "CaptureService", "no capture overlays were given");
-    return *m_environment.overlays;
+    static NullCaptureOverlays none;
+    return m_environment.overlays ? *m_environment.overlays : none;
 }
 
 void CaptureService::beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
@@ -394,17 +395,18 @@ ContentFilter CaptureService::displayContentFilter(
     const ShareableDisplay& display, const ShareableContent& content, bool excludeOwnApplication) const
 {
     const bool hideDesktopIcons = m_settings.hideDesktopIconsInCaptures();
-    // On this desktop the program that draws the desktop icons is the one owning a desktop-type window.
+    // On this desktop the icons belong to whichever program draws the desktop window.
+    const std::vector<ShareableApplication> desktopPrograms
+        = hideDesktopIcons ? content.desktopApplications() : std::vector<ShareableApplication> {};
     const auto drawsDesktop = [&](const ShareableApplication& application) {
-        return std::any_of(content.windows.begin(), content.windows.end(), [&](const ShareableWindow& w) {
-            return w.kind == WindowKind::desktop && w.owningApplication == application;
-        });
+        return std::find(desktopPrograms.begin(), desktopPrograms.end(), application)
+            != desktopPrograms.end();
     };
 
     std::vector<ShareableApplication> excluded;
     for (const ShareableApplication& application : content.applications) {
         const bool own = excludeOwnApplication && application.processID == m_environment.ownProcessID;
-        if (own || (hideDesktopIcons && drawsDesktop(application)))
+        if (own || drawsDesktop(application))
             excluded.push_back(application);
     }
     // A desktop window that names no program is left out by itself.
@@ -418,16 +420,14 @@ ContentFilter CaptureService::displayContentFilter(
     if (excluded.empty() && desktopWindows.empty())
         return ContentFilter::display(display);
 
-    // The desktop program's own titled windows (a file manager window, say) stay in the picture.
+    // The desktop program's own titled windows (a file manager's folder window, say) stay in the picture.
     std::vector<quint32> excepted;
-    if (hideDesktopIcons) {
-        for (const ShareableWindow& window : content.windows) {
-            if (window.kind == WindowKind::desktop || !window.owningApplication
-                || !drawsDesktop(*window.owningApplication))
-                continue;
-            if (window.title && !window.title->trimmed().isEmpty())
-                excepted.push_back(window.windowID);
-        }
+    for (const ShareableWindow& window : content.windows) {
+        if (window.kind == WindowKind::desktop || !window.owningApplication
+            || !drawsDesktop(*window.owningApplication))
+            continue;
+        if (window.title && !window.title->trimmed().isEmpty())
+            excepted.push_back(window.windowID);
     }
     ContentFilter filter = ContentFilter::display(display, std::move(excluded), std::move(excepted));
     filter.excludedWindows = std::move(desktopWindows);

@@ -1,5 +1,6 @@
 #include "CaptureFlowHarness.h"
 #include "capture/CaptureFile.h"
+#include "capture/NullCaptureOverlays.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -382,6 +383,33 @@ TEST_F(CaptureFlowsTest, AServiceThatGoesAwayTakesItsOverlaysWithIt)
     h.service.reset();
     EXPECT_FALSE(h.overlays->anythingShown());
     EXPECT_TRUE(area.results.empty());
+}
+
+// Until real overlays are put in, every flow still ends: selectors report that they could not be shown.
+TEST_F(CaptureFlowsTest, WithoutOverlaysEveryFlowEndsWithAnAnswer)
+{
+    h.addDisplays(2);
+    h.addWindow();
+    CaptureEnvironment environment = h.service->environment();
+    environment.overlays = std::make_shared<NullCaptureOverlays>();
+    h.service->setEnvironment(environment);
+    h.settings.setCaptureTimerEnabled(true);
+
+    const auto answersOf = [&](CaptureMode mode) {
+        Answers answers;
+        h.capture(mode, answers);
+        h.timer->advance(1s);
+        return answers.described();
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(answersOf(CaptureMode::area), Texts { "failed: Glimplet could not show the area selector." });
+    EXPECT_EQ(answersOf(CaptureMode::window), Texts { "failed: Glimplet could not show the window selector." });
+    EXPECT_EQ(answersOf(CaptureMode::fullScreen), Texts { "cancelled" });
+    EXPECT_EQ(answersOf(CaptureMode::gif), Texts { "failed: Glimplet could not show the area selector." });
+    h.settings.setRepeatCaptureEnabled(true);
+    h.screens->content.displays.pop_back();
+    EXPECT_EQ(answersOf(CaptureMode::fullScreen), Texts { "cancelled" }) << "a session without a panel ends";
+    EXPECT_EQ(h.service->activeCaptureID(), std::nullopt);
 }
 
 // ---- Repeated-capture sessions ----
