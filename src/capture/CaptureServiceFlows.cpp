@@ -310,11 +310,14 @@ void CaptureService::resumeAfterCountdown(const std::weak_ptr<CaptureCountdownCo
         completion(std::unexpected(CaptureError::cancelled()));
         return;
     }
-    // The countdown's overlay needs a moment to leave the screen before the picture is taken.
-    [](std::shared_ptr<Timer> timer, std::function<void()> step) -> QCoro::Task<> {
+    // The countdown's overlay needs a moment to leave the screen before the picture is taken. A request
+    // that was replaced in that moment takes no picture: it could only show the next request's overlay.
+    [](QPointer<CaptureService> self, std::optional<QUuid> expected, std::shared_ptr<Timer> timer,
+        std::function<void()> step) -> QCoro::Task<> {
         co_await sleepFor(*timer, 150ms);
-        step();
-    }(m_environment.timer, std::move(next));
+        if (self && self->m_activeCaptureID == expected)
+            step();
+    }(QPointer(this), m_activeCaptureID, m_environment.timer, std::move(next));
 }
 
 // ---- Region and scrolling ----
@@ -534,10 +537,12 @@ QCoro::Task<> CaptureService::captureChosenWindow(
         co_return;
     }
     QPointer self(this);
+    const auto expected = m_activeCaptureID;
     // The picker's panels are gone; give the screen a moment to show the window without them.
     auto timer = m_environment.timer;
     co_await sleepFor(*timer, 120ms);
-    if (!self)
+    // A request replaced during the pause starts no countdown and takes no picture.
+    if (!self || m_activeCaptureID != expected)
         co_return;
     runAfterOptionalCountdown(completion, [self, window = *pick, destination, completion] {
         if (self)

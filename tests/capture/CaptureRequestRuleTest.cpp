@@ -73,6 +73,7 @@ std::vector<RequestRuleCase> cases()
                 h.countdown().runOut();
                 h.capture(CaptureMode::area, second);
                 h.timer->advance(150ms);
+                EXPECT_TRUE(h.capturedFiles().isEmpty()) << "a replaced request takes no picture";
                 h.area(1).pressEscape();
             },
             {}, { "cancelled" }, { "area started timer", "area started timer", "area cancelled timer" } },
@@ -83,6 +84,18 @@ std::vector<RequestRuleCase> cases()
                 h.timer->advance(120ms);
             },
             { "ok" }, {}, { "window started", "window completed" } },
+        { "WindowSupersededInThePauseAfterThePick", CaptureMode::window, true, false, 1, false,
+            [](H& h, Answers& second) {
+                h.window().pick(0);
+                h.capture(CaptureMode::area, second);
+                h.timer->advance(120ms);
+                EXPECT_TRUE(h.overlays->countdowns.empty()) << "no countdown for a request that is gone";
+                h.area(0).select(kArea);
+                ASSERT_EQ(h.overlays->countdowns.size(), 1u);
+                h.countdown().runOut();
+                h.timer->advance(150ms);
+            },
+            {}, { "ok" }, { "window started timer", "area started timer", "area completed timer" } },
         { "WindowEscape", CaptureMode::window, false, false, 1, false,
             [](H& h, Answers&) {
                 h.settle();
