@@ -102,9 +102,11 @@ private:
     void startWindowCapture(const QString& destination, const CaptureCompletion& completion);
     void startFullScreenCapture(const QString& destination, const CaptureCompletion& completion);
     void startQuickGIFSelection(const CaptureCompletion& completion);
+    using AreaHandler
+        = std::function<void(std::weak_ptr<AreaSelectionController>, AreaSelectionController::Result)>;
     void beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
-        bool startsRecording,
-        std::function<void(std::weak_ptr<AreaSelectionController>, AreaSelectionController::Result)> handler);
+        bool startsRecording, AreaHandler handler);
+    void selectArea(AreaHandler handler);
     void captureSelectedArea(const std::weak_ptr<AreaSelectionController>& selector,
         AreaSelectionController::Result result, const QString& destination,
         const CaptureCompletion& completion, AreaStep next);
@@ -113,6 +115,13 @@ private:
         CaptureCountdownController::Result result, const CaptureCompletion& completion,
         std::function<void()> next);
     QCoro::Task<> captureRegion(AreaSelection selection, QString destination, CaptureCompletion completion);
+    // The filter and size of a picture of `target`, or why it cannot be taken (`displayGone` when its
+    // display is no longer there).
+    std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> planShot(
+        const RepeatedCaptureTarget& target, const ShareableContent& content, bool excludeOwnApplication,
+        const QString& displayGone) const;
+    QCoro::Task<> takeShot(RepeatedCaptureTarget target, bool excludeOwnApplication, QString displayGone,
+        QString destination, CaptureCompletion completion);
     QCoro::Task<> startScrollingCapture(
         AreaSelection selection, QString destination, CaptureCompletion completion);
     void writeCapturedImage(ScreenResult<QImage> image, qreal scale, const QString& destination,
@@ -123,13 +132,13 @@ private:
     QCoro::Task<> chooseWindow(std::function<void(WindowSelectionController::Result)> handler);
     QCoro::Task<> captureChosenWindow(
         WindowSelectionController::Result pick, QString destination, CaptureCompletion completion);
-    QCoro::Task<> captureWindow(ShareableWindow window, QString destination, CaptureCompletion completion);
 
     QCoro::Task<std::optional<quint32>> chooseDisplay(
         ShareableContent content, std::optional<QUuid> expected);
+    QCoro::Task<std::optional<quint32>> chooseFullScreenDisplay(
+        std::optional<QUuid> expected, CaptureCompletion completion);
     QCoro::Task<> captureFullScreen(
         std::optional<QUuid> expected, CaptureCompletion completion, QString destination);
-    QCoro::Task<> captureDisplay(quint32 displayID, QString destination, CaptureCompletion completion);
 
     void handleGIFSelection(const std::weak_ptr<AreaSelectionController>& selector,
         AreaSelectionController::Result result, QUuid requestID, const CaptureCompletion& completion);
@@ -141,8 +150,8 @@ private:
     void beginRepeatedSession(const RepeatedCaptureTarget& target, const CaptureCompletion& completion);
     void takeRepeatedShot(
         const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion);
-    QCoro::Task<> captureRepeatedShot(
-        RepeatedCaptureTarget target, QUuid sessionID, CaptureCompletion completion);
+    void captureRepeatedShot(
+        const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion);
     void handleRepeatedShotResult(QUuid sessionID, CaptureResult result, const CaptureCompletion& completion);
     void reportRepeatedShotFailure(QUuid sessionID, const CaptureResult& result);
     void endRepeatedSession(QUuid sessionID, const CaptureCompletion& completion);

@@ -229,8 +229,7 @@ CaptureOverlayFactory& CaptureService::overlays() const
 }
 
 void CaptureService::beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
-    bool startsRecording,
-    std::function<void(std::weak_ptr<AreaSelectionController>, AreaSelectionController::Result)> handler)
+    bool startsRecording, AreaHandler handler)
 {
     auto selector = overlays().makeAreaSelector();
     m_areaSelector = selector;
@@ -243,14 +242,18 @@ void CaptureService::beginAreaSelector(const QString& instruction, bool allowExa
         });
 }
 
+void CaptureService::selectArea(AreaHandler handler)
+{
+    beginAreaSelector(kAreaInstruction, true, true, false, std::move(handler));
+}
+
 void CaptureService::startAreaCapture(const QString& destination, const CaptureCompletion& completion)
 {
-    beginAreaSelector(kAreaInstruction, true, true, false,
-        [this, destination, completion](
-            std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
-            captureSelectedArea(
-                selector, std::move(result), destination, completion, &CaptureService::captureRegion);
-        });
+    selectArea([this, destination, completion](
+                   std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
+        captureSelectedArea(
+            selector, std::move(result), destination, completion, &CaptureService::captureRegion);
+    });
 }
 
 void CaptureService::startScrollingSelection(const QString& destination, const CaptureCompletion& completion)
@@ -325,36 +328,69 @@ void CaptureService::resumeAfterCountdown(const std::weak_ptr<CaptureCountdownCo
 QCoro::Task<> CaptureService::captureRegion(
     AreaSelection selection, QString destination, CaptureCompletion completion)
 {
+    return takeShot(RepeatedCaptureTarget::area(selection), false,
+        QStringLiteral("Glimplet could not find the selected display."), destination, completion);
+}
+
+std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> CaptureService::planShot(
+    const RepeatedCaptureTarget& target, const ShareableContent& content, bool excludeOwnApplication,
+    const QString& displayGone) const
+{
+    ContentFilter filter;
+    ScreenshotConfiguration configuration;
+    std::optional<QSize> exactSize;
+    if (const auto* area = std::get_if<AreaSelection>(&target.kind)) {
+        const ShareableDisplay* display = content.display(area->displayID);
+        if (!display)
+            return std::unexpected(failedWith(displayGone));
+        filter = displayContentFilter(*display, content, excludeOwnApplication);
+        configuration.sourceRect = area->sourceRect;
+        exactSize = area->outputPixelSize;
+    } else if (const auto* window = std::get_if<RepeatedCaptureTarget::Window>(&target.kind)) {
+        // Looked up afresh: the window may have moved or changed size since it was picked.
+        const ShareableWindow* current = content.window(window->windowID);
+        if (!current)
+            return std::unexpected(failedWith(QStringLiteral("The selected window is no longer available.")));
+        filter = ContentFilter::window(*current, content);
+    } else {
+        const ShareableDisplay* display
+            = content.display(std::get<RepeatedCaptureTarget::Display>(target.kind).displayID);
+        if (!display)
+            return std::unexpected(failedWith(displayGone));
+        filter = displayContentFilter(*display, content, excludeOwnApplication);
+    }
+    const QRectF points = configuration.sourceRect.value_or(filter.contentRect);
+    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
+    configuration.width
+        = exactSize ? scaledPixelLength(exactSize->width(), 1) : scaledPixelLength(points.width(), scale);
+    configuration.height
+        = exactSize ? scaledPixelLength(exactSize->height(), 1) : scaledPixelLength(points.height(), scale);
+    configuration.showsCursor = true;
+    return std::pair { filter, configuration };
+}
+
+QCoro::Task<> CaptureService::takeShot(RepeatedCaptureTarget target, bool excludeOwnApplication,
+    QString displayGone, QString destination, CaptureCompletion completion)
+{
     QPointer self(this);
+    const auto expected = m_activeCaptureID;
     auto screens = m_environment.screens;
     auto content = co_await screens->shareableContent();
-    if (!self)
+    // A request that is gone takes no picture.
+    if (!self || m_activeCaptureID != expected)
         co_return;
     if (!content) {
         completion(std::unexpected(fromScreenError(content.error())));
         co_return;
     }
-    const ShareableDisplay* display = content->display(selection.displayID);
-    if (!display) {
-        completion(
-            std::unexpected(failedWith(QStringLiteral("Glimplet could not find the selected display."))));
+    auto shot = planShot(target, *content, excludeOwnApplication, displayGone);
+    if (!shot) {
+        completion(std::unexpected(shot.error()));
         co_return;
     }
-    const ContentFilter filter = displayContentFilter(*display, *content, false);
-    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
-    ScreenshotConfiguration configuration;
-    if (selection.outputPixelSize) {
-        configuration.width = scaledPixelLength(selection.outputPixelSize->width(), 1);
-        configuration.height = scaledPixelLength(selection.outputPixelSize->height(), 1);
-    } else {
-        configuration.width = scaledPixelLength(selection.sourceRect.width(), scale);
-        configuration.height = scaledPixelLength(selection.sourceRect.height(), scale);
-    }
-    configuration.sourceRect = selection.sourceRect;
-    configuration.showsCursor = true;
-    auto image = co_await screens->captureImage(filter, configuration);
+    auto image = co_await screens->captureImage(shot->first, shot->second);
     if (self)
-        self->writeCapturedImage(std::move(image), filter.pointPixelScale, destination, completion);
+        self->writeCapturedImage(std::move(image), shot->first.pointPixelScale, destination, completion);
 }
 
 QCoro::Task<> CaptureService::startScrollingCapture(
@@ -546,38 +582,9 @@ QCoro::Task<> CaptureService::captureChosenWindow(
         co_return;
     runAfterOptionalCountdown(completion, [self, window = *pick, destination, completion] {
         if (self)
-            self->captureWindow(window, destination, completion);
+            self->takeShot(RepeatedCaptureTarget::window(window.windowID, window.frame), false, {},
+                destination, completion);
     });
-}
-
-QCoro::Task<> CaptureService::captureWindow(
-    ShareableWindow window, QString destination, CaptureCompletion completion)
-{
-    QPointer self(this);
-    auto screens = m_environment.screens;
-    // Asked afresh: the window may have moved or changed size while the countdown ran.
-    auto content = co_await screens->shareableContent();
-    if (!self)
-        co_return;
-    if (!content) {
-        completion(std::unexpected(fromScreenError(content.error())));
-        co_return;
-    }
-    const ShareableWindow* current = content->window(window.windowID);
-    if (!current) {
-        completion(
-            std::unexpected(failedWith(QStringLiteral("The selected window is no longer available."))));
-        co_return;
-    }
-    const ContentFilter filter = ContentFilter::window(*current, *content);
-    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
-    ScreenshotConfiguration configuration;
-    configuration.width = scaledPixelLength(filter.contentRect.width(), scale);
-    configuration.height = scaledPixelLength(filter.contentRect.height(), scale);
-    configuration.showsCursor = true;
-    auto image = co_await screens->captureImage(filter, configuration);
-    if (self)
-        self->writeCapturedImage(std::move(image), filter.pointPixelScale, destination, completion);
 }
 
 // ---- Full screen ----
@@ -624,63 +631,46 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
     co_return chosen;
 }
 
+QCoro::Task<std::optional<quint32>> CaptureService::chooseFullScreenDisplay(
+    std::optional<QUuid> expected, CaptureCompletion completion)
+{
+    QPointer self(this);
+    if (!expected)
+        co_return std::nullopt;
+    auto screens = m_environment.screens;
+    auto content = co_await screens->shareableContent();
+    if (!self)
+        co_return std::nullopt;
+    if (!content) {
+        completion(std::unexpected(fromScreenError(content.error())));
+        co_return std::nullopt;
+    }
+    const bool noDisplay = content->displays.empty();
+    const auto chosen = co_await chooseDisplay(std::move(*content), expected);
+    if (!self)
+        co_return std::nullopt;
+    if (chosen && m_activeCaptureID == expected)
+        co_return chosen;
+    if (noDisplay)
+        completion(
+            std::unexpected(failedWith(QStringLiteral("Glimplet could not find a display to capture."))));
+    else
+        completion(std::unexpected(CaptureError::cancelled()));
+    co_return std::nullopt;
+}
+
 QCoro::Task<> CaptureService::captureFullScreen(
     std::optional<QUuid> expected, CaptureCompletion completion, QString destination)
 {
     QPointer self(this);
-    if (!expected)
+    const auto chosen = co_await chooseFullScreenDisplay(expected, completion);
+    if (!self || !chosen)
         co_return;
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
-    if (!self)
-        co_return;
-    if (!content) {
-        completion(std::unexpected(fromScreenError(content.error())));
-        co_return;
-    }
-    const auto chosen = co_await chooseDisplay(*content, expected);
-    if (!self)
-        co_return;
-    if (chosen && m_activeCaptureID == expected) {
-        runAfterOptionalCountdown(completion, [self, displayID = *chosen, destination, completion] {
-            if (self)
-                self->captureDisplay(displayID, destination, completion);
-        });
-    } else if (content->displays.empty()) {
-        completion(
-            std::unexpected(failedWith(QStringLiteral("Glimplet could not find a display to capture."))));
-    } else {
-        completion(std::unexpected(CaptureError::cancelled()));
-    }
-}
-
-QCoro::Task<> CaptureService::captureDisplay(
-    quint32 displayID, QString destination, CaptureCompletion completion)
-{
-    QPointer self(this);
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
-    if (!self)
-        co_return;
-    if (!content) {
-        completion(std::unexpected(fromScreenError(content.error())));
-        co_return;
-    }
-    const ShareableDisplay* display = content->display(displayID);
-    if (!display) {
-        completion(
-            std::unexpected(failedWith(QStringLiteral("The selected display is no longer connected."))));
-        co_return;
-    }
-    const ContentFilter filter = displayContentFilter(*display, *content, false);
-    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
-    ScreenshotConfiguration configuration;
-    configuration.width = scaledPixelLength(filter.contentRect.width(), scale);
-    configuration.height = scaledPixelLength(filter.contentRect.height(), scale);
-    configuration.showsCursor = true;
-    auto image = co_await screens->captureImage(filter, configuration);
-    if (self)
-        self->writeCapturedImage(std::move(image), filter.pointPixelScale, destination, completion);
+    runAfterOptionalCountdown(completion, [self, displayID = *chosen, destination, completion] {
+        if (self)
+            self->takeShot(RepeatedCaptureTarget::display(displayID), false,
+                QStringLiteral("The selected display is no longer connected."), destination, completion);
+    });
 }
 
 } // namespace glimplet

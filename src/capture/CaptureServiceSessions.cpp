@@ -14,8 +14,6 @@ namespace glimplet {
 
 namespace {
 
-const QString kAreaInstruction = QStringLiteral("Drag to capture an area  •  Esc to cancel");
-
 CaptureError failedWith(const QString& message)
 {
     return CaptureError::failed(message);
@@ -27,17 +25,16 @@ void CaptureService::startRepeatedCapture(CaptureMode mode, const CaptureComplet
 {
     switch (mode) {
     case CaptureMode::area:
-        beginAreaSelector(kAreaInstruction, true, true, false,
-            [this, completion](
-                std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
-                if (m_areaSelector && m_areaSelector == selector.lock())
-                    m_areaSelector.reset();
-                if (!result) {
-                    completion(std::unexpected(result.error()));
-                    return;
-                }
-                beginRepeatedSession(RepeatedCaptureTarget::area(*result), completion);
-            });
+        selectArea([this, completion](std::weak_ptr<AreaSelectionController> selector,
+                       AreaSelectionController::Result result) {
+            if (m_areaSelector && m_areaSelector == selector.lock())
+                m_areaSelector.reset();
+            if (!result) {
+                completion(std::unexpected(result.error()));
+                return;
+            }
+            beginRepeatedSession(RepeatedCaptureTarget::area(*result), completion);
+        });
         break;
     case CaptureMode::window:
         if (m_windowSelector) {
@@ -69,26 +66,10 @@ QCoro::Task<> CaptureService::startRepeatedFullScreen(
     std::optional<QUuid> expected, CaptureCompletion completion)
 {
     QPointer self(this);
-    if (!expected)
-        co_return;
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
-    if (!self)
-        co_return;
-    if (!content) {
-        completion(std::unexpected(CaptureError::failed(content.error().message)));
-        co_return;
-    }
-    const auto chosen = co_await chooseDisplay(*content, expected);
-    if (!self)
-        co_return;
-    if (chosen && m_activeCaptureID == expected)
+    // The display is chosen once; every shot of the session takes it again.
+    const auto chosen = co_await chooseFullScreenDisplay(expected, completion);
+    if (self && chosen)
         beginRepeatedSession(RepeatedCaptureTarget::display(*chosen), completion);
-    else if (content->displays.empty())
-        completion(
-            std::unexpected(failedWith(QStringLiteral("Glimplet could not find a display to capture."))));
-    else
-        completion(std::unexpected(CaptureError::cancelled()));
 }
 
 void CaptureService::beginRepeatedSession(
@@ -167,75 +148,15 @@ void CaptureService::takeRepeatedShot(
         });
 }
 
-QCoro::Task<> CaptureService::captureRepeatedShot(
-    RepeatedCaptureTarget target, QUuid sessionID, CaptureCompletion completion)
+void CaptureService::captureRepeatedShot(
+    const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion)
 {
     if (!isCurrentSession(sessionID))
-        co_return;
-    QPointer self(this);
-    const auto report = [self, sessionID](CaptureError error) {
-        if (self)
-            self->reportRepeatedShotFailure(sessionID, std::unexpected(std::move(error)));
-    };
-
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
-    if (!self || !isCurrentSession(sessionID))
-        co_return;
-    if (!content) {
-        report(failedWith(content.error().message));
-        co_return;
-    }
-
-    ContentFilter filter;
-    ScreenshotConfiguration configuration;
-    std::optional<QSize> exactSize;
-    QRectF rect;
-    if (const auto* area = std::get_if<AreaSelection>(&target.kind)) {
-        const ShareableDisplay* display = content->display(area->displayID);
-        if (!display) {
-            report(failedWith(QStringLiteral("The selected display is no longer connected.")));
-            co_return;
-        }
-        filter = displayContentFilter(*display, *content, true);
-        rect = area->sourceRect;
-        exactSize = area->outputPixelSize;
-        configuration.sourceRect = area->sourceRect;
-    } else if (const auto* window = std::get_if<RepeatedCaptureTarget::Window>(&target.kind)) {
-        const ShareableWindow* current = content->window(window->windowID);
-        if (!current) {
-            report(failedWith(QStringLiteral("The selected window is no longer available.")));
-            co_return;
-        }
-        filter = ContentFilter::window(*current, *content);
-        rect = filter.contentRect;
-    } else {
-        const ShareableDisplay* display
-            = content->display(std::get<RepeatedCaptureTarget::Display>(target.kind).displayID);
-        if (!display) {
-            report(failedWith(QStringLiteral("The selected display is no longer connected.")));
-            co_return;
-        }
-        filter = displayContentFilter(*display, *content, true);
-        rect = filter.contentRect;
-    }
-
+        return;
     const QString destination = QDir(capturesDirectory()).filePath(repeatedCaptureFileName(now()));
-    const qreal scale = std::max<qreal>(filter.pointPixelScale, 1.0);
-    if (exactSize) {
-        configuration.width = scaledPixelLength(exactSize->width(), 1);
-        configuration.height = scaledPixelLength(exactSize->height(), 1);
-    } else {
-        configuration.width = scaledPixelLength(rect.width(), scale);
-        configuration.height = scaledPixelLength(rect.height(), scale);
-    }
-    configuration.showsCursor = true;
-
-    auto image = co_await screens->captureImage(filter, configuration);
-    if (!self)
-        co_return;
-    writeCapturedImage(std::move(image), filter.pointPixelScale, destination,
-        [self, sessionID, completion](CaptureResult result) {
+    // The session's panel stays on screen, so the program's own windows are left out of its shots.
+    takeShot(target, true, QStringLiteral("The selected display is no longer connected."), destination,
+        [self = QPointer(this), sessionID, completion](CaptureResult result) {
             if (self)
                 self->handleRepeatedShotResult(sessionID, std::move(result), completion);
         });
