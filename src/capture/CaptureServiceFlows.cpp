@@ -39,11 +39,6 @@ QString quickGIFFileName()
         + QStringLiteral(".gif");
 }
 
-CaptureError failedWith(const QString& message)
-{
-    return CaptureError::failed(message);
-}
-
 // A screen error reaches the user with its own words.
 CaptureError fromScreenError(const ScreenError& error)
 {
@@ -106,7 +101,7 @@ void CaptureService::recordUsage(const UsageEvent& event) const
 void CaptureService::capture(CaptureMode mode, CaptureCompletion completion)
 {
     if (m_gifRecorder) {
-        completion(std::unexpected(failedWith(QStringLiteral("Stop the GIF recording first."))));
+        completion(std::unexpected(CaptureError::failed(QStringLiteral("Stop the GIF recording first."))));
         return;
     }
     cancelPendingCapture();
@@ -291,7 +286,7 @@ void CaptureService::runAfterOptionalCountdown(const CaptureCompletion& failure,
         return;
     }
     if (m_countdownController) {
-        failure(std::unexpected(failedWith(QStringLiteral("A countdown is already running."))));
+        failure(std::unexpected(CaptureError::failed(QStringLiteral("A countdown is already running."))));
         return;
     }
     auto countdown = overlays().makeCountdown();
@@ -342,7 +337,7 @@ std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> C
     if (const auto* area = std::get_if<AreaSelection>(&target.kind)) {
         const ShareableDisplay* display = content.display(area->displayID);
         if (!display)
-            return std::unexpected(failedWith(displayGone));
+            return std::unexpected(CaptureError::failed(displayGone));
         filter = displayContentFilter(*display, content, excludeOwnApplication);
         configuration.sourceRect = area->sourceRect;
         exactSize = area->outputPixelSize;
@@ -350,13 +345,14 @@ std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> C
         // Looked up afresh: the window may have moved or changed size since it was picked.
         const ShareableWindow* current = content.window(window->windowID);
         if (!current)
-            return std::unexpected(failedWith(QStringLiteral("The selected window is no longer available.")));
+            return std::unexpected(
+                CaptureError::failed(QStringLiteral("The selected window is no longer available.")));
         filter = ContentFilter::window(*current, content);
     } else {
         const ShareableDisplay* display
             = content.display(std::get<RepeatedCaptureTarget::Display>(target.kind).displayID);
         if (!display)
-            return std::unexpected(failedWith(displayGone));
+            return std::unexpected(CaptureError::failed(displayGone));
         filter = displayContentFilter(*display, content, excludeOwnApplication);
     }
     const QRectF points = configuration.sourceRect.value_or(filter.contentRect);
@@ -525,7 +521,8 @@ void CaptureService::startQuickGIF(
 void CaptureService::startWindowCapture(const QString& destination, const CaptureCompletion& completion)
 {
     if (m_windowSelector) {
-        completion(std::unexpected(failedWith(QStringLiteral("Another capture is already in progress."))));
+        completion(
+            std::unexpected(CaptureError::failed(QStringLiteral("Another capture is already in progress."))));
         return;
     }
     chooseWindow([self = QPointer(this), destination, completion](WindowSelectionController::Result pick) {
@@ -551,7 +548,8 @@ QCoro::Task<> CaptureService::chooseWindow(std::function<void(WindowSelectionCon
     }
     auto candidates = windowCandidates(*content, onScreenWindowNumbers(*screens), m_environment.ownProcessID);
     if (candidates.empty()) {
-        handler(std::unexpected(failedWith(QStringLiteral("Glimplet could not find a window to capture."))));
+        handler(std::unexpected(
+            CaptureError::failed(QStringLiteral("Glimplet could not find a window to capture."))));
         co_return;
     }
     auto selector = overlays().makeWindowSelector(std::move(candidates));
@@ -652,8 +650,8 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseFullScreenDisplay(
     if (chosen && m_activeCaptureID == expected)
         co_return chosen;
     if (noDisplay)
-        completion(
-            std::unexpected(failedWith(QStringLiteral("Glimplet could not find a display to capture."))));
+        completion(std::unexpected(
+            CaptureError::failed(QStringLiteral("Glimplet could not find a display to capture."))));
     else
         completion(std::unexpected(CaptureError::cancelled()));
     co_return std::nullopt;

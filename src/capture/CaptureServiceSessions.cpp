@@ -12,15 +12,6 @@
 
 namespace glimplet {
 
-namespace {
-
-CaptureError failedWith(const QString& message)
-{
-    return CaptureError::failed(message);
-}
-
-} // namespace
-
 void CaptureService::startRepeatedCapture(CaptureMode mode, const CaptureCompletion& completion)
 {
     switch (mode) {
@@ -38,8 +29,8 @@ void CaptureService::startRepeatedCapture(CaptureMode mode, const CaptureComplet
         break;
     case CaptureMode::window:
         if (m_windowSelector) {
-            completion(
-                std::unexpected(failedWith(QStringLiteral("Another capture is already in progress."))));
+            completion(std::unexpected(
+                CaptureError::failed(QStringLiteral("Another capture is already in progress."))));
             return;
         }
         chooseWindow([self = QPointer(this), completion](WindowSelectionController::Result pick) {
@@ -108,8 +99,8 @@ void CaptureService::beginRepeatedSession(
 
     const ShareableDisplay* display = displayWithID(displayID);
     if (!display) {
-        completion(
-            std::unexpected(failedWith(QStringLiteral("The selected display is no longer connected."))));
+        completion(std::unexpected(
+            CaptureError::failed(QStringLiteral("The selected display is no longer connected."))));
         return;
     }
 
