@@ -2,38 +2,11 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 namespace glimplet {
-
-namespace {
-
-FileError errorFromErrno(int error, const QString& what)
-{
-    FileError::Kind kind = FileError::Kind::Io;
-    switch (error) {
-    case EEXIST:
-        kind = FileError::Kind::Exists;
-        break;
-    case ENOENT:
-    case ENOTDIR:
-        kind = FileError::Kind::NotFound;
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        kind = FileError::Kind::Permission;
-        break;
-    default:
-        break;
-    }
-    return { kind, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) };
-}
-
-} // namespace
 
 FileResult<StagingFile> StagingFile::create(const QString& path)
 {
@@ -47,7 +20,7 @@ FileResult<StagingFile> StagingFile::create(const QString& path)
         file.m_fd = ::open(native.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     } while (file.m_fd < 0 && errno == EINTR);
     if (file.m_fd < 0)
-        return std::unexpected(errorFromErrno(errno, QStringLiteral("Cannot open %1").arg(path)));
+        return std::unexpected(FileOps::errorFromErrno(errno, QStringLiteral("Cannot open %1").arg(path)));
     return file;
 }
 
@@ -86,7 +59,8 @@ FileResult<void> StagingFile::write(std::initializer_list<iovec> pieces)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return std::unexpected(errorFromErrno(errno, QStringLiteral("Cannot write %1").arg(m_path)));
+            return std::unexpected(
+                FileOps::errorFromErrno(errno, QStringLiteral("Cannot write %1").arg(m_path)));
         }
         auto left = static_cast<size_t>(written);
         while (first < remaining.size() && left >= remaining[first].iov_len) {
@@ -104,8 +78,8 @@ FileResult<void> StagingFile::write(std::initializer_list<iovec> pieces)
 FileResult<void> StagingFile::seek(off_t offset)
 {
     if (m_fd < 0 || ::lseek(m_fd, offset, SEEK_SET) != offset)
-        return std::unexpected(
-            errorFromErrno(m_fd < 0 ? EBADF : errno, QStringLiteral("Cannot seek in %1").arg(m_path)));
+        return std::unexpected(FileOps::errorFromErrno(
+            m_fd < 0 ? EBADF : errno, QStringLiteral("Cannot seek in %1").arg(m_path)));
     return {};
 }
 
@@ -119,7 +93,7 @@ FileResult<void> StagingFile::close()
         error = errno;
     m_fd = -1;
     if (error != 0)
-        return std::unexpected(errorFromErrno(error, QStringLiteral("Cannot write %1").arg(m_path)));
+        return std::unexpected(FileOps::errorFromErrno(error, QStringLiteral("Cannot write %1").arg(m_path)));
     return {};
 }
 
@@ -129,20 +103,10 @@ FileResult<QString> StagingFile::moveToFreeName(const QString& destination)
         if (auto closed = close(); !closed)
             return std::unexpected(closed.error());
     }
-    // Another writer can take the free name between the look and the move; the move then refuses and the
-    // next free name is tried.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = FileOps::firstFreeName(destination);
-        auto moved = FileOps::moveNoReplace(m_path, name);
-        if (moved) {
-            m_exists = false;
-            return name;
-        }
-        if (moved.error().kind != FileError::Kind::Exists)
-            return std::unexpected(moved.error());
-    }
-    return std::unexpected(
-        FileError { FileError::Kind::Exists, QStringLiteral("No free name for %1").arg(destination) });
+    auto moved = FileOps::moveToFreeName(m_path, destination);
+    if (moved)
+        m_exists = false;
+    return moved;
 }
 
 void StagingFile::remove()

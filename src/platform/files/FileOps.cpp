@@ -17,14 +17,7 @@
 
 namespace glimplet {
 
-namespace {
-
-QByteArray nativePath(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-FileError errorFromErrno(int error, const QString& what)
+FileError FileOps::errorFromErrno(int error, const QString& what)
 {
     FileError::Kind kind = FileError::Kind::Io;
     switch (error) {
@@ -55,9 +48,16 @@ FileError errorFromErrno(int error, const QString& what)
     return FileError { kind, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) };
 }
 
+namespace {
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
 std::unexpected<FileError> failure(int error, const QString& what)
 {
-    return std::unexpected(errorFromErrno(error, what));
+    return std::unexpected(FileOps::errorFromErrno(error, what));
 }
 
 std::unexpected<FileError> failure(FileError::Kind kind, const QString& message)

@@ -58,6 +58,9 @@ QString firstFreeName(const QString& path);
 // replaces anything. Returns the name used.
 FileResult<QString> moveToFreeName(const QString& from, const QString& to);
 
+// The error for a failed system call: `error` is its errno, `what` says what was being done.
+FileError errorFromErrno(int error, const QString& what);
+
 // Keeps a damaged file aside before it is overwritten: moves it to `path` + ".damaged" (replacing an
 // older aside copy) and returns the aside path.
 FileResult<QString> keepAside(const QString& path);
