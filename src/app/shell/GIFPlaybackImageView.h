@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QMovie;
+
+namespace glimplet {
+
+// Plays one GIF file in a loop, scaled to the view with its aspect ratio kept. A file that cannot be read
+// or decoded shows the "film" symbol instead. The GIF preview window shows it directly; elsewhere it sits
+// in a GIFThumbnailContainer.
+class GIFPlaybackImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit GIFPlaybackImageView(QWidget* parent = nullptr);
+    ~GIFPlaybackImageView() override;
+
+    // Shows and plays the GIF at `url`. Loading the file already shown does nothing, so the animation
+    // goes on. Afterwards animates() is true exactly when the file was decoded.
+    void load(const QUrl& url);
+    // Stops the animation, drops the image and forgets the file, so the next load reads it again.
+    void unload();
+
+    bool animates() const;
+    std::optional<QUrl> loadedURL() const { return m_loadedURL; }
+    // The GIF's frame size in pixels; empty while nothing is decoded (the "film" symbol has no image).
+    QSize imageSize() const;
+    int frameCount() const;
+    int currentFrameNumber() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void clearMovie();
+
+    std::optional<QUrl> m_loadedURL;
+    QByteArray m_bytes;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QMovie> m_movie;
+    QSize m_imageSize;
+};
+
+// Fits its player into any area: the player takes the largest rectangle of the GIF's shape inside the
+// container inset by 3 on each side, or nothing when there is no image or the container is 6 or less in
+// either direction.
+class GIFThumbnailContainer : public QWidget {
+    Q_OBJECT
+public:
+    explicit GIFThumbnailContainer(QWidget* parent = nullptr);
+
+    GIFPlaybackImageView* player() const { return m_player; }
+    void layoutPlayer();
+    static QRect playerRect(QSize imageSize, QSize containerSize);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    GIFPlaybackImageView* m_player;
+};
+
+// A GIF player for a list row, a card or a shelf: plays `url` fitted into whatever area it is given.
+// Destroying it stops the animation and releases the file.
+class AnimatedGIFPreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit AnimatedGIFPreview(const QUrl& url, QWidget* parent = nullptr);
+    ~AnimatedGIFPreview() override;
+
+    // Loads `url` (nothing happens for the file already shown) and lays the player out again.
+    void setUrl(const QUrl& url);
+    QUrl url() const { return m_url; }
+    GIFThumbnailContainer* container() const { return m_container; }
+
+    QSize sizeHint() const override { return { 10, 10 }; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QUrl m_url;
+    GIFThumbnailContainer* m_container;
+};
+
+} // namespace glimplet
