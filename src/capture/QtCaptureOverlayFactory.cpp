@@ -1,0 +1,55 @@
+#include "capture/QtCaptureOverlayFactory.h"
+
+#include <QCursor>
+
+namespace glimplet {
+
+QtCaptureOverlayFactory::QtCaptureOverlayFactory(CaptureEnvironment environment)
+    : m_environment(std::move(environment))
+{
+    m_environment.overlays.reset();
+    if (!m_environment.timer)
+        m_environment.timer = std::shared_ptr<Timer>(&Timer::system(), [](Timer*) {});
+    if (!m_environment.pointerLocation)
+        m_environment.pointerLocation = [] { return QPointF(QCursor::pos()); };
+}
+
+std::shared_ptr<AreaSelectionController> QtCaptureOverlayFactory::makeAreaSelector()
+{
+    return m_missing.makeAreaSelector();
+}
+
+std::shared_ptr<WindowSelectionController> QtCaptureOverlayFactory::makeWindowSelector(
+    std::vector<ShareableWindow> windows)
+{
+    return m_missing.makeWindowSelector(std::move(windows));
+}
+
+std::shared_ptr<DisplaySelectionController> QtCaptureOverlayFactory::makeDisplaySelector()
+{
+    return m_missing.makeDisplaySelector();
+}
+
+std::shared_ptr<CaptureCountdownController> QtCaptureOverlayFactory::makeCountdown()
+{
+    return m_missing.makeCountdown();
+}
+
+std::shared_ptr<ScrollingCaptureController> QtCaptureOverlayFactory::makeScrollingController()
+{
+    return m_missing.makeScrollingController();
+}
+
+std::shared_ptr<QuickGIFRecorder> QtCaptureOverlayFactory::makeGIFRecorder(
+    QString destination, CaptureCompletion completion)
+{
+    return m_missing.makeGIFRecorder(std::move(destination), std::move(completion));
+}
+
+std::shared_ptr<RepeatedCaptureControls> QtCaptureOverlayFactory::makeRepeatedControls(
+    std::shared_ptr<RepeatedCaptureModel> model)
+{
+    return m_missing.makeRepeatedControls(std::move(model));
+}
+
+} // namespace glimplet

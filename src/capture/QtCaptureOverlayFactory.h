@@ -1,0 +1,38 @@
+#pragma once
+
+#include "capture/CaptureEnvironment.h"
+#include "capture/CaptureOverlayFactory.h"
+#include "capture/NullCaptureOverlays.h"
+
+namespace glimplet {
+
+// The overlays the application shows on the desktop: the pickers, the countdown and the repeated-capture
+// panel as widgets on the screens Qt knows.
+//
+// It takes what the overlays reach outside themselves (the pointer, the timer, the screens, the analytics)
+// from the capture environment it is given; that environment's own overlay factory is not kept, so handing
+// this factory back into the same environment makes no cycle.
+class QtCaptureOverlayFactory final : public CaptureOverlayFactory {
+public:
+    explicit QtCaptureOverlayFactory(CaptureEnvironment environment);
+
+    std::shared_ptr<AreaSelectionController> makeAreaSelector() override;
+    std::shared_ptr<WindowSelectionController> makeWindowSelector(
+        std::vector<ShareableWindow> windows) override;
+    std::shared_ptr<DisplaySelectionController> makeDisplaySelector() override;
+    std::shared_ptr<CaptureCountdownController> makeCountdown() override;
+    std::shared_ptr<ScrollingCaptureController> makeScrollingController() override;
+    std::shared_ptr<QuickGIFRecorder> makeGIFRecorder(
+        QString destination, CaptureCompletion completion) override;
+    std::shared_ptr<RepeatedCaptureControls> makeRepeatedControls(
+        std::shared_ptr<RepeatedCaptureModel> model) override;
+
+    const CaptureEnvironment& environment() const { return m_environment; }
+
+private:
+    CaptureEnvironment m_environment;
+    // Stands in for the overlays that are not drawn yet.
+    NullCaptureOverlays m_missing;
+};
+
+} // namespace glimplet
