@@ -1,6 +1,7 @@
 #include "mascot/TuvoMascotStyle.h"
 
 #include "app/core/FieldDecoder.h"
+#include "mascot/MascotCatalogue.h"
 
 #include <QJsonValue>
 #include <algorithm>
@@ -50,6 +51,16 @@ double TuvoMascotStyle::clampedBodyWidth() const
     if (*bodyWidth < 0.75)
         return 0.75;
     return std::min(*bodyWidth, 1.4);
+}
+
+double TuvoMascotStyle::sleeveCoverage() const
+{
+    return outfitSleeveCoverage(outfit);
+}
+
+QColor TuvoMascotStyle::garmentColor() const
+{
+    return outfitGarmentColor(outfit);
 }
 
 double bodyBuildFactor(std::optional<TuvoBodyBuild> build)

@@ -52,6 +52,10 @@ struct TuvoMascotStyle {
     double statureScale() const;
     // The skin tone's colour, or the character's own skin colour when no tone is chosen.
     QColor skinColor() const;
+    // Fraction of the arm that the outfit's sleeve covers (0, 0.22 or 0.94).
+    double sleeveCoverage() const;
+    // The outfit's base colour.
+    QColor garmentColor() const;
 
     // Changes the character with its side rules: picking "imra" anew makes the skin fair, and a plain
     // white "creature" without shirt text gets the pink outfit.
