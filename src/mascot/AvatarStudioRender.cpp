@@ -1,6 +1,7 @@
 #include "mascot/AvatarStudioRender.h"
 
 #include "mascot/MascotPainting.h"
+#include "mascot/StudioScene.h"
 #include "platform/icons/Icons.h"
 
 #include <QCache>
@@ -11,9 +12,14 @@ namespace glimplet {
 
 namespace {
 
+QImage renderWithRayCaster(const TuvoMascotStyle& style, const QString& reaction)
+{
+    return renderStudioScene(makeStudioScene(style, reaction), QSize(640, 960));
+}
+
 AvatarStudioRender::Renderer& installedRenderer()
 {
-    static AvatarStudioRender::Renderer renderer;
+    static AvatarStudioRender::Renderer renderer = renderWithRayCaster;
     return renderer;
 }
 
@@ -43,7 +49,12 @@ QString decimalText(double value)
 
 void AvatarStudioRender::setRenderer(Renderer renderer)
 {
-    installedRenderer() = std::move(renderer);
+    installedRenderer() = renderer ? std::move(renderer) : Renderer(renderWithRayCaster);
+}
+
+void AvatarStudioRender::setUnavailable()
+{
+    installedRenderer() = [](const TuvoMascotStyle&, const QString&) { return QImage(); };
 }
 
 QString AvatarStudioRender::renderKey(const TuvoMascotStyle& style, const QString& reaction)

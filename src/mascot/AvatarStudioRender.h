@@ -21,8 +21,10 @@ struct AvatarStudioRender {
     // Makes the 640 × 960 image of a style and reaction; a null image when it cannot.
     using Renderer = std::function<QImage(const TuvoMascotStyle&, const QString& reaction)>;
 
-    // No renderer is installed until one is given; until then every 3D figure shows the notice.
+    // Renders with `renderer` from now on; an empty one puts back the built-in ray caster.
     static void setRenderer(Renderer renderer);
+    // Makes every render fail, as on a machine that cannot render.
+    static void setUnavailable();
 
     // skin tone-build-chest-width-outfit look-pose-reaction, e.g. "warm-balanced-balanced-1.0-overshirt-freeArms-Happy".
     static QString renderKey(const TuvoMascotStyle& style, const QString& reaction);

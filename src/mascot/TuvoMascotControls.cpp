@@ -138,6 +138,7 @@ TuvoMascotControls::TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
+    stack->setAlignment(Qt::AlignTop);
 
     // The children write through the same binding and the whole panel follows.
     const MascotBinding<TuvoMascotStyle> shared { [this] { return m_style.get(); },

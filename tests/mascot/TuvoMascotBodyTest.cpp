@@ -164,7 +164,7 @@ TEST(TuvoMascotBody, LabelAndTheThreeDimensionalBranch)
 
     style.uses3D = true;
     EXPECT_TRUE(figure(style).accessibleLabel().isEmpty());
-    AvatarStudioRender::setRenderer({});
+    AvatarStudioRender::setUnavailable();
     AvatarStudioRender::clearCache();
     const QImage notice = rendered(style);
     EXPECT_EQ(colorAt(notice, { 80, 200 }).alpha(), 0);
