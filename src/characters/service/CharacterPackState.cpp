@@ -111,14 +111,6 @@ JsonResult<std::optional<QStringList>> optionalStrings(const JsonReader& reader,
     return std::optional<QStringList>(std::move(*strings));
 }
 
-QJsonObject mapJson(const CharacterOptionMap& map)
-{
-    QJsonObject object;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
-}
-
 template <typename T> QJsonArray recordsJson(const QList<T>& records)
 {
     QJsonArray array;
@@ -141,6 +133,14 @@ void insertIfPresent(QJsonObject& object, const QString& key, const std::optiona
 
 } // namespace
 
+QJsonObject characterOptionMapJson(const CharacterOptionMap& map)
+{
+    QJsonObject object;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
 QJsonObject CharacterPackImage::toJson() const
 {
     QJsonObject object { { QStringLiteral("assetID"), assetID }, { QStringLiteral("pose"), pose } };
@@ -162,7 +162,8 @@ JsonResult<CharacterPackImage> CharacterPackImage::fromJson(const QJsonObject& o
 QJsonObject CharacterPackVersion::toJson() const
 {
     QJsonObject object { { QStringLiteral("id"), id }, { QStringLiteral("revision"), revision },
-        { QStringLiteral("settings"), mapJson(settings) }, { QStringLiteral("images"), recordsJson(images) },
+        { QStringLiteral("settings"), characterOptionMapJson(settings) },
+        { QStringLiteral("images"), recordsJson(images) },
         { QStringLiteral("referenceFile"), referenceFile } };
     insertIfPresent(object, QStringLiteral("name"), name);
     return object;
@@ -207,9 +208,11 @@ QJsonObject CharacterPackOperation::toJson() const
 {
     QJsonObject object { { QStringLiteral("id"), id }, { QStringLiteral("kind"), kind },
         { QStringLiteral("status"), status }, { QStringLiteral("total"), total },
-        { QStringLiteral("referenceFile"), referenceFile }, { QStringLiteral("settings"), mapJson(settings) },
-        { QStringLiteral("changes"), mapJson(changes) }, { QStringLiteral("photoChanged"), photoChanged },
-        { QStringLiteral("images"), recordsJson(images) }, { QStringLiteral("isRevision"), isRevision } };
+        { QStringLiteral("referenceFile"), referenceFile },
+        { QStringLiteral("settings"), characterOptionMapJson(settings) },
+        { QStringLiteral("changes"), characterOptionMapJson(changes) },
+        { QStringLiteral("photoChanged"), photoChanged }, { QStringLiteral("images"), recordsJson(images) },
+        { QStringLiteral("isRevision"), isRevision } };
     insertIfPresent(object, QStringLiteral("error"), error);
     insertIfPresent(object, QStringLiteral("baseVersionID"), baseVersionID);
     insertIfPresent(object, QStringLiteral("requestID"), requestID);

@@ -19,6 +19,9 @@ namespace glimplet {
 
 using CharacterOptionMap = QMap<QString, QString>;
 
+// An option map as a JSON object of strings.
+QJsonObject characterOptionMapJson(const CharacterOptionMap& map);
+
 struct CharacterPackImage {
     QString assetID; // file name in the library folder
     QString pose;
