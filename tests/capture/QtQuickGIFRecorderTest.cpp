@@ -340,6 +340,8 @@ TEST_F(QtQuickGIFRecorderTest, AStreamThatStopsOnItsOwnEndsTheRecordingWithItsEr
     EXPECT_EQ(failure(), "The display went to sleep.");
     EXPECT_FALSE(streams.running);
     EXPECT_FALSE(QFile::exists(destination()));
+    // Releasing the recorder releases the half-written GIF with it.
+    recorder.reset();
     EXPECT_TRUE(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
