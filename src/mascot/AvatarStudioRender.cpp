@@ -71,7 +71,8 @@ QString AvatarStudioRender::renderKey(const TuvoMascotStyle& style, const QStrin
     return parts.join(QLatin1Char('-'));
 }
 
-std::optional<QImage> AvatarStudioRender::renderStudioImage(const TuvoMascotStyle& style, const QString& reaction)
+std::optional<QImage> AvatarStudioRender::renderStudioImage(
+    const TuvoMascotStyle& style, const QString& reaction)
 {
     const QString key = renderKey(style, reaction);
     if (const QImage* cached = cache().object(key))

@@ -26,7 +26,8 @@ struct AvatarStudioRender {
     // Makes every render fail, as on a machine that cannot render.
     static void setUnavailable();
 
-    // skin tone-build-chest-width-outfit look-pose-reaction, e.g. "warm-balanced-balanced-1.0-overshirt-freeArms-Happy".
+    // skin tone-build-chest-width-outfit look-pose-reaction, e.g.
+    // "warm-balanced-balanced-1.0-overshirt-freeArms-Happy".
     static QString renderKey(const TuvoMascotStyle& style, const QString& reaction);
     // The cached image, else a new render (cached when it succeeds); nothing when it cannot be made.
     static std::optional<QImage> renderStudioImage(const TuvoMascotStyle& style, const QString& reaction);

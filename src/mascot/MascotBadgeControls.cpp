@@ -1,5 +1,6 @@
 #include "mascot/MascotBadgeControls.h"
 
+#include "mascot/MascotGridTile.h"
 #include "mascot/MascotPainting.h"
 #include "mascot/UserPerceivedText.h"
 #include "platform/icons/Icons.h"
@@ -45,7 +46,8 @@ MascotBadgeControls::MascotBadgeControls(MascotBinding<TuvoMascotStyle> style, Q
 
     m_toggle = new QCheckBox(QStringLiteral("Shirt badges"), this);
     m_toggle->setObjectName(QStringLiteral("shirtBadges"));
-    connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) { write([on](TuvoMascotStyle& s) { s.showBadges = on; }); });
+    connect(m_toggle, &QCheckBox::toggled, this,
+        [this](bool on) { write([on](TuvoMascotStyle& s) { s.showBadges = on; }); });
     stack->addWidget(m_toggle);
 
     m_details = new QWidget(this);
@@ -62,9 +64,7 @@ MascotBadgeControls::MascotBadgeControls(MascotBinding<TuvoMascotStyle> style, Q
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    auto* pin = new QLabel(QStringLiteral("Pin"), m_details);
-    pin->setForegroundRole(QPalette::PlaceholderText);
-    row->addWidget(pin);
+    row->addWidget(makeCaptionLabel(QStringLiteral("Pin"), m_details));
     for (const BadgeSymbolOption& option : badgeSymbolOptions()) {
         auto* button = new QToolButton(m_details);
         button->setObjectName(QStringLiteral("pin-") + option.symbol);
@@ -74,9 +74,8 @@ MascotBadgeControls::MascotBadgeControls(MascotBinding<TuvoMascotStyle> style, Q
         button->setIconSize(QSize(22, 22));
         button->setCheckable(true);
         const QString symbol = option.symbol;
-        connect(button, &QToolButton::clicked, this, [this, symbol] {
-            write([&symbol](TuvoMascotStyle& s) { s.badgeSymbol = symbol; });
-        });
+        connect(button, &QToolButton::clicked, this,
+            [this, symbol] { write([&symbol](TuvoMascotStyle& s) { s.badgeSymbol = symbol; }); });
         row->addWidget(button);
         m_symbolButtons.push_back(button);
     }
@@ -84,11 +83,13 @@ MascotBadgeControls::MascotBadgeControls(MascotBinding<TuvoMascotStyle> style, Q
     auto* gold = new QPushButton(QStringLiteral("Gold"), m_details);
     gold->setObjectName(QStringLiteral("badgeGold"));
     gold->setStyleSheet(QStringLiteral("color: %1;").arg(MascotPainting::orange().name()));
-    connect(gold, &QPushButton::clicked, this, [this] { write([](TuvoMascotStyle& s) { s.badgeColor = QStringLiteral("gold"); }); });
+    connect(gold, &QPushButton::clicked, this,
+        [this] { write([](TuvoMascotStyle& s) { s.badgeColor = QStringLiteral("gold"); }); });
     auto* blue = new QPushButton(QStringLiteral("Blue"), m_details);
     blue->setObjectName(QStringLiteral("badgeBlue"));
     blue->setStyleSheet(QStringLiteral("color: %1;").arg(MascotPainting::blue().name()));
-    connect(blue, &QPushButton::clicked, this, [this] { write([](TuvoMascotStyle& s) { s.badgeColor = QStringLiteral("blue"); }); });
+    connect(blue, &QPushButton::clicked, this,
+        [this] { write([](TuvoMascotStyle& s) { s.badgeColor = QStringLiteral("blue"); }); });
     row->addWidget(gold);
     row->addWidget(blue);
     details->addLayout(row);
@@ -128,7 +129,8 @@ void MascotBadgeControls::refresh()
         const bool isSelected = badgeSymbolOptions()[index].symbol == selected;
         const QSignalBlocker blocker(button);
         button->setChecked(isSelected);
-        button->setIcon(Icons::icon(badgeSymbolOptions()[index].symbol, isSelected ? MascotPainting::orange() : QColor(Qt::gray)));
+        button->setIcon(Icons::icon(
+            badgeSymbolOptions()[index].symbol, isSelected ? MascotPainting::orange() : QColor(Qt::gray)));
         button->setAccessibleDescription(isSelected ? QStringLiteral("Selected") : QString());
     }
 }

@@ -60,8 +60,8 @@ void MascotBadges::paint(QPainter& painter) const
         QFont font;
         font.setPointSizeF(7);
         font.setWeight(QFont::Black);
-        drawFittedText(painter, style.badgeText.value_or(QStringLiteral("BEST UX")), round.adjusted(5, 5, -5, -5),
-            font, 0.5, 3, QColor::fromRgbF(0.57, 0.13, 0.32));
+        drawFittedText(painter, style.badgeText.value_or(QStringLiteral("BEST UX")),
+            round.adjusted(5, 5, -5, -5), font, 0.5, 3, QColor::fromRgbF(0.57, 0.13, 0.32));
     });
 
     const QRectF tile(-11.5, -11.5, 23, 23);

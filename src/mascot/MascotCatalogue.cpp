@@ -26,7 +26,8 @@ const std::vector<OutfitCategory>& outfitCatalogue()
         { QStringLiteral("Jackets & tailoring"),
             { "track", "leather", "orange-jacket", "leather-hood", "puffer", "vest", "denim-jacket" } },
         { QStringLiteral("Activewear"),
-            { "sport-bra", "racer", "athletic-tank", "sport-tee", "crop-tank", "sport-suit", "cutout-suit" } },
+            { "sport-bra", "racer", "athletic-tank", "sport-tee", "crop-tank", "sport-suit",
+                "cutout-suit" } },
         { QStringLiteral("Knitwear & dresses"),
             { "knit", "rib-dress", "cape-dress", "lace-dress", "halter-dress", "floral-dress" } },
     };
@@ -47,8 +48,9 @@ const QStringList& allOutfits()
 const QSet<QString>& referenceOutfitIDs()
 {
     static const QSet<QString> ids { "oversized", "crop-shirt", "tie-blouse", "leather", "orange-jacket",
-        "leather-hood", "puffer", "denim-jacket", "sport-bra", "racer", "athletic-tank", "sport-tee", "crop-tank",
-        "sport-suit", "cutout-suit", "rib-dress", "cape-dress", "lace-dress", "halter-dress", "floral-dress" };
+        "leather-hood", "puffer", "denim-jacket", "sport-bra", "racer", "athletic-tank", "sport-tee",
+        "crop-tank", "sport-suit", "cutout-suit", "rib-dress", "cape-dress", "lace-dress", "halter-dress",
+        "floral-dress" };
     return ids;
 }
 
@@ -105,8 +107,9 @@ double outfitSleeveCoverage(const QString& outfit)
 {
     static const QSet<QString> sleeveless { "vest", "tank", "pink", "storybook", "sport-bra", "racer",
         "athletic-tank", "crop-tank", "rib-dress", "halter-dress", "floral-dress", "cape-dress" };
-    static const QSet<QString> longSleeved { "leather", "orange-jacket", "leather-hood", "puffer", "crop-shirt",
-        "tie-blouse", "sport-suit", "cutout-suit", "lace-dress", "track", "shirt", "knit", "hoodie" };
+    static const QSet<QString> longSleeved { "leather", "orange-jacket", "leather-hood", "puffer",
+        "crop-shirt", "tie-blouse", "sport-suit", "cutout-suit", "lace-dress", "track", "shirt", "knit",
+        "hoodie" };
     if (sleeveless.contains(outfit))
         return 0;
     if (longSleeved.contains(outfit))

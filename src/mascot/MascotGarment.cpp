@@ -1,5 +1,7 @@
 #include "mascot/MascotGarment.h"
 
+#include "mascot/MascotPainting.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,13 +9,7 @@ namespace glimplet {
 
 namespace {
 
-QPen roundPen(const QColor& color, double width)
-{
-    QPen pen(color, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
+using MascotPainting::roundPen;
 
 QColor black(double opacity)
 {

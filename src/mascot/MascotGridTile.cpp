@@ -1,9 +1,20 @@
 #include "mascot/MascotGridTile.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace glimplet {
+
+QLabel* makeCaptionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    QFont caption = label->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    label->setFont(caption);
+    return label;
+}
 
 MascotGridTile::MascotGridTile(
     QString id, QColor selectionColor, double selectedFillOpacity, int verticalPadding, QWidget* parent)
@@ -45,7 +56,8 @@ void MascotGridTile::setSelected(bool selected)
 
 QSize MascotGridTile::sizeHint() const
 {
-    return QSize(std::max(m_pictureSize.width(), 40) + 8, m_verticalPadding * 2 + m_pictureSize.height() + 4 + m_titleHeight);
+    return QSize(std::max(m_pictureSize.width(), 40) + 8,
+        m_verticalPadding * 2 + m_pictureSize.height() + 4 + m_titleHeight);
 }
 
 QSize MascotGridTile::minimumSizeHint() const
@@ -70,13 +82,16 @@ void MascotGridTile::paintEvent(QPaintEvent*)
 
     double y = m_verticalPadding;
     if (!m_picture.isNull()) {
-        const QRectF target((width() - m_pictureSize.width()) / 2.0, y, m_pictureSize.width(), m_pictureSize.height());
+        const QRectF target(
+            (width() - m_pictureSize.width()) / 2.0, y, m_pictureSize.width(), m_pictureSize.height());
         painter.drawPixmap(target, m_picture, QRectF(QPointF(0, 0), QSizeF(m_picture.size())));
     }
     y += m_pictureSize.height() + 4;
     painter.setFont(m_titleFont);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const int flags = Qt::AlignHCenter | Qt::AlignTop | (m_maxLines > 1 ? Qt::TextWordWrap : Qt::TextSingleLine);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const int flags
+        = Qt::AlignHCenter | Qt::AlignTop | (m_maxLines > 1 ? Qt::TextWordWrap : Qt::TextSingleLine);
     const QRectF titleRect(2, y, width() - 4, m_titleHeight);
     painter.setClipRect(titleRect);
     painter.drawText(titleRect, flags, text());

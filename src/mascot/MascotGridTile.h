@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QPixmap>
 
+class QLabel;
+
 namespace glimplet {
 
 // Column layout of the panel's tile grids: equal flexible columns with a minimum width and spacing.
@@ -12,6 +14,9 @@ struct MascotGridColumns {
     int minimumWidth = 10;
     int spacing = 7;
 };
+
+// A small secondary label, as the panel's headers and notes use.
+QLabel* makeCaptionLabel(const QString& text, QWidget* parent);
 
 // One tile of the outfit and pose grids: a picture above a short title on a rounded card, filled and
 // outlined in the selection colour while selected.

@@ -32,13 +32,15 @@ void MascotHeadAccent::paint(QPainter& painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (id == QLatin1String("idea")) {
-        rotatedAbout(painter, { 130, 23 }, 13,
-            [&] { drawSymbol(painter, Icons::symbol("lightbulb.fill"), { 130, 23 }, 28, yellow()); });
+        rotatedAbout(painter, { 130, 23 }, 13, [&] {
+            drawSymbol(painter, Icons::symbol("lightbulb.fill"), { 130, 23 }, 28, yellow());
+        });
     } else if (id == QLatin1String("sparkles")) {
         drawSymbol(painter, Icons::symbol("sparkles"), { 125, 25 }, 30, yellow());
     } else if (id == QLatin1String("heart")) {
-        rotatedAbout(
-            painter, { 128, 26 }, 14, [&] { drawSymbol(painter, Icons::symbol("heart.fill"), { 128, 26 }, 25, pink()); });
+        rotatedAbout(painter, { 128, 26 }, 14, [&] {
+            drawSymbol(painter, Icons::symbol("heart.fill"), { 128, 26 }, 25, pink());
+        });
     } else if (id == QLatin1String("crown")) {
         drawSymbol(painter, Icons::symbol("crown.fill"), { 80, 13 }, 30, yellow());
     } else if (id == QLatin1String("halo")) {
@@ -60,7 +62,8 @@ void MascotHeadAccent::paint(QPainter& painter) const
             font.setPointSizeF(30 * figureUnitsToPoints(painter));
             painter.setFont(font);
             painter.setPen(Qt::black);
-            painter.drawText(QRectF(130 - 30, 24 - 30, 60, 60), Qt::AlignCenter, QStringLiteral("\U0001F498"));
+            painter.drawText(
+                QRectF(130 - 30, 24 - 30, 60, 60), Qt::AlignCenter, QStringLiteral("\U0001F498"));
         });
     }
     painter.restore();

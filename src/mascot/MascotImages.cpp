@@ -38,12 +38,12 @@ QString mascotImageFolder()
 
 const QStringList& mascotImageNames()
 {
-    static const QStringList names { "torso-pink", "head-imp-happy", "head-imp-concerned", "head-imp-confused",
-        "head-imp-surprised", "head-imra", "head-imra-surprised", "head-imra-concerned", "head-imra-confused",
-        "head-tuvo", "head-tuvo-surprised", "head-tuvo-concerned", "head-tuvo-confused", "head-female",
-        "head-male", "head-creature", "head-happy", "head-surprised", "head-confused", "head-concerned",
-        "torso-green", "torso-hoodie", "torso-overshirt", "hand-point", "hand-open", "hand-peace", "hand-middle",
-        "hand-thumbsup" };
+    static const QStringList names { "torso-pink", "head-imp-happy", "head-imp-concerned",
+        "head-imp-confused", "head-imp-surprised", "head-imra", "head-imra-surprised", "head-imra-concerned",
+        "head-imra-confused", "head-tuvo", "head-tuvo-surprised", "head-tuvo-concerned", "head-tuvo-confused",
+        "head-female", "head-male", "head-creature", "head-happy", "head-surprised", "head-confused",
+        "head-concerned", "torso-green", "torso-hoodie", "torso-overshirt", "hand-point", "hand-open",
+        "hand-peace", "hand-middle", "hand-thumbsup" };
     return names;
 }
 

@@ -34,19 +34,15 @@ QPixmap preview(const TuvoMascotStyle& style, qreal pixelRatio)
 
 } // namespace
 
-MascotOutfitGrid::MascotOutfitGrid(MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent)
+MascotOutfitGrid::MascotOutfitGrid(
+    MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent)
     : QWidget(parent)
     , m_style(std::move(style))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(7);
-    auto* header = new QLabel(QStringLiteral("Outfit"), this);
-    header->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = header->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    header->setFont(caption);
-    stack->addWidget(header);
+    stack->addWidget(makeCaptionLabel(QStringLiteral("Outfit"), this));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(columns.spacing);

@@ -14,7 +14,8 @@ namespace glimplet {
 class MascotOutfitGrid : public QWidget {
     Q_OBJECT
 public:
-    MascotOutfitGrid(MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent = nullptr);
+    MascotOutfitGrid(
+        MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent = nullptr);
 
     // Reads the bound style again: moves the mark and redraws the previews when the look changed.
     void refresh();

@@ -77,6 +77,14 @@ QColor blue()
     return QColor::fromRgbF(0.0, 0.48, 1.0);
 }
 
+QPen roundPen(const QColor& color, double width)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
 QBrush colorGradient(const QColor& color, const QRectF& rect)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
@@ -110,8 +118,8 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& frame)
     painter.drawImage(fittedRect(image.deviceIndependentSize(), frame), image);
 }
 
-void drawFittedText(QPainter& painter, const QString& text, const QRectF& frame, QFont font, double minimumScale,
-    int maxLines, const QColor& color)
+void drawFittedText(QPainter& painter, const QString& text, const QRectF& frame, QFont font,
+    double minimumScale, int maxLines, const QColor& color)
 {
     if (text.isEmpty() || frame.isEmpty())
         return;
@@ -143,7 +151,8 @@ double figureUnitsToPoints(const QPainter& painter)
     return dpi > 0 ? 72.0 / dpi : 1.0;
 }
 
-bool drawSymbol(QPainter& painter, const QString& name, const QPointF& centre, double size, const QColor& color)
+bool drawSymbol(
+    QPainter& painter, const QString& name, const QPointF& centre, double size, const QColor& color)
 {
     if (!Icons::hasSymbol(name))
         return false;

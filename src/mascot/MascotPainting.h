@@ -30,17 +30,22 @@ QRectF filledRect(const QSizeF& size, const QRectF& frame);
 // Draws `image` fitted into `frame`; an empty image draws nothing.
 void drawFitted(QPainter& painter, const QImage& image, const QRectF& frame);
 
-// `font`'s point size is read as units of the figure's box. Draws `text` centred in `frame` in at most `maxLines` lines, shrinking the font down to `minimumScale` of
-// its size until it fits; at the smallest size what does not fit is clipped.
-void drawFittedText(QPainter& painter, const QString& text, const QRectF& frame, QFont font, double minimumScale,
-    int maxLines, const QColor& color);
+// `font`'s point size is read as units of the figure's box. Draws `text` centred in `frame` in at most
+// `maxLines` lines, shrinking the font down to `minimumScale` of its size until it fits; at the smallest size
+// what does not fit is clipped.
+void drawFittedText(QPainter& painter, const QString& text, const QRectF& frame, QFont font,
+    double minimumScale, int maxLines, const QColor& color);
+
+// A pen with round caps and joins, for soft detail lines.
+QPen roundPen(const QColor& color, double width);
 
 // Font point size of one unit of the figure's box on the painter's device.
 double figureUnitsToPoints(const QPainter& painter);
 
 // Draws a symbol image by name centred on `centre`, `size` points high, in `color`; a name with no symbol
 // draws nothing and answers false.
-bool drawSymbol(QPainter& painter, const QString& name, const QPointF& centre, double size, const QColor& color);
+bool drawSymbol(
+    QPainter& painter, const QString& name, const QPointF& centre, double size, const QColor& color);
 
 } // namespace MascotPainting
 

@@ -61,7 +61,8 @@ bool isStudioPose(TuvoMascotPose pose)
     return pose != TuvoMascotPose::freeArms && pose != TuvoMascotPose::thumbsUp;
 }
 
-MascotPoseGrid::MascotPoseGrid(MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent)
+MascotPoseGrid::MascotPoseGrid(
+    MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent)
     : QWidget(parent)
     , m_style(std::move(style))
     , m_columns(columns)
@@ -69,12 +70,7 @@ MascotPoseGrid::MascotPoseGrid(MascotBinding<TuvoMascotStyle> style, MascotGridC
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(7);
-    auto* header = new QLabel(QStringLiteral("Pose"), this);
-    header->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = header->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    header->setFont(caption);
-    stack->addWidget(header);
+    stack->addWidget(makeCaptionLabel(QStringLiteral("Pose"), this));
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(columns.spacing);
     m_grid->setVerticalSpacing(7);
@@ -104,7 +100,8 @@ void MascotPoseGrid::rebuildTiles(bool studio)
         tile->setAccessibleName(poseLabel(pose));
         tile->setTitleFont(titleFont, 14, 1);
         tile->setMinimumWidth(m_columns.minimumWidth);
-        tile->setPicture(Icons::pixmap(poseSymbolName(pose), 22, palette().color(QPalette::WindowText), devicePixelRatioF()),
+        tile->setPicture(Icons::pixmap(poseSymbolName(pose), 22, palette().color(QPalette::WindowText),
+                             devicePixelRatioF()),
             QSize(22, 22));
         connect(tile, &QAbstractButton::clicked, this, [this, pose] {
             TuvoMascotStyle style = m_style.get();

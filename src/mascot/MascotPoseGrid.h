@@ -20,7 +20,8 @@ bool isStudioPose(TuvoMascotPose pose);
 class MascotPoseGrid : public QWidget {
     Q_OBJECT
 public:
-    MascotPoseGrid(MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent = nullptr);
+    MascotPoseGrid(
+        MascotBinding<TuvoMascotStyle> style, MascotGridColumns columns, QWidget* parent = nullptr);
 
     void refresh();
 

@@ -1,5 +1,7 @@
 #include "mascot/ReferenceGarment.h"
 
+#include "mascot/MascotPainting.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -26,15 +28,6 @@ QColor white(double opacity)
     return QColor::fromRgbF(1, 1, 1, opacity);
 }
 
-QPen softPen(const QColor& color, double width)
-{
-    QPen pen(color, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setMiterLimit(10);
-    return pen;
-}
-
 QPen plainPen(const QColor& color, double width)
 {
     QPen pen(color, width);
@@ -43,7 +36,8 @@ QPen plainPen(const QColor& color, double width)
     return pen;
 }
 
-void fillPolygon(QPainter& painter, std::initializer_list<QPointF> points, const QColor& fill, const QPen& pen)
+void fillPolygon(
+    QPainter& painter, std::initializer_list<QPointF> points, const QColor& fill, const QPen& pen)
 {
     const QPolygonF polygon(points);
     painter.setBrush(fill);
@@ -79,8 +73,10 @@ void ReferenceGarment::paint(QPainter& painter) const
 
     const bool dress = outfit.endsWith(QLatin1String("dress"));
     const bool cropped = isOneOf(outfit, { "crop-shirt", "crop-tank", "sport-bra", "denim-jacket" });
-    const bool jacket = isOneOf(outfit, { "leather", "leather-hood", "orange-jacket", "puffer", "denim-jacket" });
-    const bool openFront = isOneOf(outfit, { "crop-shirt", "oversized", "tie-blouse", "orange-jacket", "denim-jacket" });
+    const bool jacket
+        = isOneOf(outfit, { "leather", "leather-hood", "orange-jacket", "puffer", "denim-jacket" });
+    const bool openFront
+        = isOneOf(outfit, { "crop-shirt", "oversized", "tie-blouse", "orange-jacket", "denim-jacket" });
     const bool sleeved = style.sleeveCoverage() > 0;
     const double hemY = cropped ? 176 : dress ? 302 : 237;
     const double hemX = isOneOf(outfit, { "lace-dress", "cape-dress", "floral-dress" }) ? 20 : 34;
@@ -96,7 +92,7 @@ void ReferenceGarment::paint(QPainter& painter) const
         fillPolygon(painter, { { 39, 165 }, { 121, 165 }, { 118, 215 }, { 42, 215 } }, skin, edge);
         fillPolygon(painter, { { 42, 208 }, { 118, 208 }, { 128, 238 }, { 32, 238 } },
             QColor::fromRgbF(0.19, 0.27, 0.36), edge);
-        polyline(painter, { { 43, 215 }, { 117, 215 } }, softPen(white(0.35), 0.8));
+        polyline(painter, { { 43, 215 }, { 117, 215 } }, MascotPainting::roundPen(white(0.35), 0.8));
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::gray);
         painter.drawEllipse(QRectF(78.5, 213.5, 3, 3));
@@ -134,7 +130,8 @@ void ReferenceGarment::paint(QPainter& painter) const
     painter.save();
     painter.setClipPath(silhouette, Qt::IntersectClip);
 
-    if (isOneOf(outfit, { "halter-dress", "floral-dress", "sport-bra", "racer", "athletic-tank", "crop-tank" })) {
+    if (isOneOf(
+            outfit, { "halter-dress", "floral-dress", "sport-bra", "racer", "athletic-tank", "crop-tank" })) {
         fillPolygon(painter, { { 25, 126 }, { 59, 110 }, { 51, 147 }, { 33, 153 } }, skin, Qt::NoPen);
         fillPolygon(painter, { { 135, 126 }, { 101, 110 }, { 109, 147 }, { 127, 153 } }, skin, Qt::NoPen);
     }
@@ -143,22 +140,25 @@ void ReferenceGarment::paint(QPainter& painter) const
         painter.setBrush(white(outfit == QLatin1String("racer") ? 0.22 : 0.09));
         painter.drawRoundedRect(QRectF(48, 137, 64, 38), 18, 18);
         painter.setBrush(Qt::NoBrush);
-        polyline(painter, { { 39, 171 }, { 121, 171 } }, softPen(ink(0.4), 2));
+        polyline(painter, { { 39, 171 }, { 121, 171 } }, MascotPainting::roundPen(ink(0.4), 2));
     }
     if (openFront) {
         if (isOneOf(outfit, { "orange-jacket", "denim-jacket" })) {
-            const QColor inner = outfit == QLatin1String("orange-jacket") ? QColor::fromRgbF(0.4, 0.64, 0.83) : QColor(Qt::red);
+            const QColor inner = outfit == QLatin1String("orange-jacket") ? QColor::fromRgbF(0.4, 0.64, 0.83)
+                                                                          : QColor(Qt::red);
             fillPolygon(painter, { { 67, 113 }, { 93, 113 }, { 105, hemY }, { 55, hemY } }, inner, edge);
             if (outfit == QLatin1String("orange-jacket")) {
                 for (double x = 61; x <= 97; x += 6)
-                    polyline(painter, { { x, 128 }, { x, 232 } }, softPen(white(0.7), 0.8));
+                    polyline(painter, { { x, 128 }, { x, 232 } }, MascotPainting::roundPen(white(0.7), 0.8));
             }
         }
         const double widen = outfit == QLatin1String("oversized") ? 14 : 0;
-        fillPolygon(painter, { { 62, 107 }, { 80, 122 }, { 62 - widen, 145 }, { 49 - widen, 116 } }, garment, edge);
-        fillPolygon(painter, { { 98, 107 }, { 80, 122 }, { 98 + widen, 145 }, { 111 + widen, 116 } }, garment, edge);
+        fillPolygon(
+            painter, { { 62, 107 }, { 80, 122 }, { 62 - widen, 145 }, { 49 - widen, 116 } }, garment, edge);
+        fillPolygon(
+            painter, { { 98, 107 }, { 80, 122 }, { 98 + widen, 145 }, { 111 + widen, 116 } }, garment, edge);
         if (!jacket) {
-            polyline(painter, { { 80, 124 }, { 80, hemY - 3 } }, softPen(ink(0.25), 0.8));
+            polyline(painter, { { 80, 124 }, { 80, hemY - 3 } }, MascotPainting::roundPen(ink(0.25), 0.8));
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::gray);
             for (double y = 143; y <= hemY - 7; y += 15)
@@ -167,9 +167,10 @@ void ReferenceGarment::paint(QPainter& painter) const
         }
     }
     if (isOneOf(outfit, { "tie-blouse", "floral-dress" })) {
-        fillPolygon(painter, { { 74, 110 }, { 87, 110 }, { 87, 155 }, { 100, 187 }, { 84, 182 }, { 77, 146 } },
-            garment, edge);
-        polyline(painter, { { 81, 115 }, { 81, 156 }, { 93, 179 } }, softPen(white(0.25), 0.8));
+        fillPolygon(painter,
+            { { 74, 110 }, { 87, 110 }, { 87, 155 }, { 100, 187 }, { 84, 182 }, { 77, 146 } }, garment, edge);
+        polyline(
+            painter, { { 81, 115 }, { 81, 156 }, { 93, 179 } }, MascotPainting::roundPen(white(0.25), 0.8));
     }
     if (jacket) {
         if (isOneOf(outfit, { "leather-hood", "puffer" })) {
@@ -179,9 +180,9 @@ void ReferenceGarment::paint(QPainter& painter) const
             painter.setPen(plainPen(white(0.2), 0.8));
             painter.drawRoundedRect(QRectF(54, 100, 52, 33), 15, 15);
         }
-        polyline(painter, { { 80, 126 }, { 80, hemY } }, softPen(Qt::gray, 1.5));
-        polyline(painter, { { 48, 185 }, { 58, 207 } }, softPen(Qt::gray, 1.5));
-        polyline(painter, { { 112, 185 }, { 102, 207 } }, softPen(Qt::gray, 1.5));
+        polyline(painter, { { 80, 126 }, { 80, hemY } }, MascotPainting::roundPen(Qt::gray, 1.5));
+        polyline(painter, { { 48, 185 }, { 58, 207 } }, MascotPainting::roundPen(Qt::gray, 1.5));
+        polyline(painter, { { 112, 185 }, { 102, 207 } }, MascotPainting::roundPen(Qt::gray, 1.5));
         if (outfit == QLatin1String("puffer")) {
             painter.setPen(plainPen(white(0.23), 1.6));
             for (double y = 139; y <= 224; y += 17) {
@@ -192,13 +193,14 @@ void ReferenceGarment::paint(QPainter& painter) const
             }
         }
         if (isOneOf(outfit, { "leather", "leather-hood" })) {
-            polyline(painter, { { 38, 143 }, { 43, 181 }, { 38, 221 } }, softPen(white(0.3), 2));
-            polyline(painter, { { 123, 143 }, { 119, 180 } }, softPen(white(0.24), 2));
+            polyline(
+                painter, { { 38, 143 }, { 43, 181 }, { 38, 221 } }, MascotPainting::roundPen(white(0.3), 2));
+            polyline(painter, { { 123, 143 }, { 119, 180 } }, MascotPainting::roundPen(white(0.24), 2));
         }
         if (outfit == QLatin1String("denim-jacket")) {
             const QColor stitch = QColor::fromRgbF(1, 0, 0, 0.6);
-            polyline(painter, { { 45, 132 }, { 55, 168 } }, softPen(stitch, 0.8));
-            polyline(painter, { { 113, 132 }, { 105, 168 } }, softPen(stitch, 0.8));
+            polyline(painter, { { 45, 132 }, { 55, 168 } }, MascotPainting::roundPen(stitch, 0.8));
+            polyline(painter, { { 113, 132 }, { 105, 168 } }, MascotPainting::roundPen(stitch, 0.8));
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::gray);
             painter.drawEllipse(QRectF(91, 139, 6, 6));
@@ -207,8 +209,8 @@ void ReferenceGarment::paint(QPainter& painter) const
     }
     if (outfit == QLatin1String("sport-suit")) {
         const QColor pink = QColor::fromRgbF(1.0, 0.18, 0.33);
-        polyline(painter, { { 44, 130 }, { 61, 165 }, { 53, 217 } }, softPen(pink, 3));
-        polyline(painter, { { 116, 130 }, { 99, 165 }, { 107, 217 } }, softPen(pink, 3));
+        polyline(painter, { { 44, 130 }, { 61, 165 }, { 53, 217 } }, MascotPainting::roundPen(pink, 3));
+        polyline(painter, { { 116, 130 }, { 99, 165 }, { 107, 217 } }, MascotPainting::roundPen(pink, 3));
     }
     if (outfit == QLatin1String("cutout-suit")) {
         painter.setPen(Qt::NoPen);
@@ -245,7 +247,7 @@ void ReferenceGarment::paint(QPainter& painter) const
             for (double x = 35; x <= 125; x += 10)
                 painter.drawEllipse(QRectF(x, y, 6, 7));
         }
-        polyline(painter, { { 65, 115 }, { 80, 142 }, { 95, 115 } }, softPen(Qt::white, 2));
+        polyline(painter, { { 65, 115 }, { 80, 142 }, { 95, 115 } }, MascotPainting::roundPen(Qt::white, 2));
     }
     if (outfit == QLatin1String("floral-dress")) {
         painter.setPen(Qt::NoPen);
@@ -265,7 +267,8 @@ void ReferenceGarment::paint(QPainter& painter) const
         painter.setBrush(Qt::NoBrush);
     }
 
-    polyline(painter, { { 3 + hemX, hemY - 4 }, { 80, hemY }, { 157 - hemX, hemY - 4 } }, softPen(ink(0.2), 0.8));
+    polyline(painter, { { 3 + hemX, hemY - 4 }, { 80, hemY }, { 157 - hemX, hemY - 4 } },
+        MascotPainting::roundPen(ink(0.2), 0.8));
     painter.restore();
     painter.restore();
 }

@@ -86,7 +86,8 @@ StudioNode ellipsoid(const QString& name, QVector3D position, QVector3D scale, c
     return node;
 }
 
-StudioNode capsule(const QString& name, QVector3D start, QVector3D end, double radius, const StudioMaterial& material)
+StudioNode capsule(
+    const QString& name, QVector3D start, QVector3D end, double radius, const StudioMaterial& material)
 {
     StudioNode node;
     node.name = name;
@@ -116,7 +117,8 @@ std::optional<Hit> intersect(const StudioNode& node, const QVector3D& origin)
         const auto toLocal = [&](QVector3D v) {
             // Undo the turn, then the scale.
             const QVector3D turned(float(c * v.x() + s * v.y()), float(-s * v.x() + c * v.y()), v.z());
-            return QVector3D(turned.x() / node.scale.x(), turned.y() / node.scale.y(), turned.z() / node.scale.z());
+            return QVector3D(
+                turned.x() / node.scale.x(), turned.y() / node.scale.y(), turned.z() / node.scale.z());
         };
         const QVector3D o = toLocal(origin - node.position);
         const QVector3D d = toLocal(direction);
@@ -215,13 +217,14 @@ StudioScene makeStudioScene(const TuvoMascotStyle& style, const QString& reactio
 {
     StudioScene scene;
     auto& nodes = scene.nodes;
-    const StudioMaterial skin = makeStudioMaterial(skinToneColor(style.skinTone.value_or(TuvoSkinTone::warm)), 0.7);
+    const StudioMaterial skin
+        = makeStudioMaterial(skinToneColor(style.skinTone.value_or(TuvoSkinTone::warm)), 0.7);
     const StudioMaterial dark = makeStudioMaterial(rgb(0.045, 0.035, 0.03), 0.7);
     const StudioMaterial cream = makeStudioMaterial(rgb(0.94, 0.91, 0.84), 0.7);
     const QString look = style.studioOutfit.value_or(QStringLiteral("overshirt"));
     const StudioMaterial outfit = look == QLatin1String("tee") ? cream
-        : look == QLatin1String("hoodie")                     ? makeStudioMaterial(rgb(0.0, 0.48, 1.0), 0.7)
-                                                               : makeStudioMaterial(rgb(0.045, 0.28, 0.32), 0.7);
+        : look == QLatin1String("hoodie")                      ? makeStudioMaterial(rgb(0.0, 0.48, 1.0), 0.7)
+                                          : makeStudioMaterial(rgb(0.045, 0.28, 0.32), 0.7);
     const StudioMaterial white = makeStudioMaterial(Qt::white, 0.7);
     const float width = float(studioBuildFactor(style.bodyBuild) * style.clampedBodyWidth());
     const float depth = float(chestDepth(style.chestProfile));
@@ -243,7 +246,8 @@ StudioScene makeStudioScene(const TuvoMascotStyle& style, const QString& reactio
         nodes.push_back(ellipsoid("ear", { 0.46f * s, 1.13f, 0.02f }, { 0.105f, 0.16f, 0.095f }, skin));
         nodes.push_back(ellipsoid("eye-white", { 0.19f * s, 1.24f, 0.39f }, { 0.12f, 0.14f, 0.045f }, white));
         nodes.push_back(ellipsoid("iris", { 0.19f * s, 1.24f, 0.433f }, { 0.064f, 0.085f, 0.02f }, dark));
-        nodes.push_back(ellipsoid("eye-light", { 0.19f * s - 0.02f, 1.27f, 0.452f }, { 0.018f, 0.02f, 0.009f }, white));
+        nodes.push_back(
+            ellipsoid("eye-light", { 0.19f * s - 0.02f, 1.27f, 0.452f }, { 0.018f, 0.02f, 0.009f }, white));
         StudioNode brow = ellipsoid("eyebrow", { 0.19f * s, 1.43f, 0.35f }, { 0.14f, 0.035f, 0.045f }, dark);
         brow.rotationZ = s * (confused ? 0.3 : 0.08);
         nodes.push_back(brow);
@@ -253,7 +257,8 @@ StudioScene makeStudioScene(const TuvoMascotStyle& style, const QString& reactio
     nodes.push_back(ellipsoid("mouth", { 0, 0.94f, 0.437f }, { 0.16f, 0.045f, 0.025f }, cream));
     for (int k = 0; k <= 3; ++k) {
         for (int j = -3; j <= 3; ++j)
-            nodes.push_back(ellipsoid("curl", { 0.13f * j, 1.61f + 0.08f * k, 0.08f * (k % 2) }, { 0.115f, 0.11f, 0.22f }, dark));
+            nodes.push_back(ellipsoid(
+                "curl", { 0.13f * j, 1.61f + 0.08f * k, 0.08f * (k % 2) }, { 0.115f, 0.11f, 0.22f }, dark));
     }
 
     for (int side : { -1, 1 }) {
@@ -267,7 +272,8 @@ StudioScene makeStudioScene(const TuvoMascotStyle& style, const QString& reactio
         const int bends[] = { 1, 0, 1, 2 };
         for (int i = -2; i <= 1; ++i) {
             const QVector3D base(palm.x() + 0.062f * i, palm.y(), palm.z() + 0.1f);
-            const QVector3D tip(palm.x() + 0.062f * i, palm.y() + 0.03f, palm.z() + 0.29f - 0.025f * bends[i + 2]);
+            const QVector3D tip(
+                palm.x() + 0.062f * i, palm.y() + 0.03f, palm.z() + 0.29f - 0.025f * bends[i + 2]);
             nodes.push_back(capsule("finger", base, tip, 0.027, skin));
         }
         const QVector3D thumbBase(palm.x() - 0.1f * s, palm.y(), palm.z());
@@ -334,9 +340,8 @@ QImage renderStudioScene(const StudioScene& scene, QSize size)
             if (covered == 0)
                 continue;
             const double alpha = covered / 4.0;
-            const auto channel = [&](int index) {
-                return int(std::lround(toEncoded(sum[index] / covered) * alpha * 255));
-            };
+            const auto channel
+                = [&](int index) { return int(std::lround(toEncoded(sum[index] / covered) * alpha * 255)); };
             line[column] = qRgba(channel(0), channel(1), channel(2), int(std::lround(alpha * 255)));
         }
     };

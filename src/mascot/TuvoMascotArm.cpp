@@ -133,8 +133,10 @@ void TuvoMascotArm::paint(QPainter& painter) const
             const QColor rim = pink ? QColor::fromRgbF(0.64, 0.24, 0.42) : QColor::fromRgbF(0.16, 0.16, 0.16);
             painter.setPen(sleevePen(rim, 27 * scale));
             painter.drawPath(sleeve);
-            const QRectF bounds = sleeve.boundingRect().adjusted(-12 * scale, -12 * scale, 12 * scale, 12 * scale);
-            painter.setPen(sleevePen(MascotPainting::colorGradient(style.garmentColor(), bounds), 24 * scale));
+            const QRectF bounds
+                = sleeve.boundingRect().adjusted(-12 * scale, -12 * scale, 12 * scale, 12 * scale);
+            painter.setPen(
+                sleevePen(MascotPainting::colorGradient(style.garmentColor(), bounds), 24 * scale));
             painter.drawPath(sleeve);
             if (pink) {
                 painter.setPen(sleevePen(QColor::fromRgbF(1, 1, 1, 0.14), 12 * scale));

@@ -60,8 +60,8 @@ QString TuvoMascotBody::accessibleLabel() const
 {
     if (style.uses3D.value_or(false))
         return {};
-    return characterDisplayName(style.character.value_or(QStringLiteral("tuvo"))) + QStringLiteral(", ") + reaction
-        + QStringLiteral(", ") + outfitDisplayName(style.outfit);
+    return characterDisplayName(style.character.value_or(QStringLiteral("tuvo"))) + QStringLiteral(", ")
+        + reaction + QStringLiteral(", ") + outfitDisplayName(style.outfit);
 }
 
 QTransform TuvoMascotBody::bodyTransform() const
@@ -138,11 +138,15 @@ void TuvoMascotBody::paintFlat(QPainter& painter) const
 
     if (style.character.value_or(QStringLiteral("tuvo")) == QLatin1String("imra")) {
         const QString& outfit = style.outfit;
-        const double y = outfit == QLatin1String("hoodie") ? 4 : outfit == QLatin1String("overshirt") ? -15 : -10;
+        const double y = outfit == QLatin1String("hoodie") ? 4
+            : outfit == QLatin1String("overshirt")         ? -15
+                                                           : -10;
         const QRectF frame(5, y, 150, 150);
         painter.save();
-        painter.setTransform(scaledAbout(frame.center(), 1 / style.bodyScale(), 1 / style.statureScale()), true);
-        MascotPainting::drawFitted(painter, mascotImage(headAssetName(QStringLiteral("imra"), reaction)), frame);
+        painter.setTransform(
+            scaledAbout(frame.center(), 1 / style.bodyScale(), 1 / style.statureScale()), true);
+        MascotPainting::drawFitted(
+            painter, mascotImage(headAssetName(QStringLiteral("imra"), reaction)), frame);
         painter.restore();
     }
 

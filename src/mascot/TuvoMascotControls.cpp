@@ -33,16 +33,6 @@ QString capitalised(const QString& raw)
     return raw.isEmpty() ? raw : raw.left(1).toUpper() + raw.mid(1);
 }
 
-QLabel* captionLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = label->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    label->setFont(caption);
-    return label;
-}
-
 template <typename E> void fillEnumPicker(QComboBox* picker)
 {
     for (E value : allCases<E>())
@@ -158,7 +148,8 @@ TuvoMascotControls::TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
         const QString titles[] = { QStringLiteral("Stretch arms"), QStringLiteral("Character poses") };
         for (int value = 0; value < 2; ++value) {
             auto* segment = new QPushButton(titles[value], row);
-            segment->setObjectName(value == 0 ? QStringLiteral("stretchArms") : QStringLiteral("characterPoses"));
+            segment->setObjectName(
+                value == 0 ? QStringLiteral("stretchArms") : QStringLiteral("characterPoses"));
             segment->setCheckable(true);
             m_movement->addButton(segment, value);
             layout->addWidget(segment);
@@ -232,9 +223,9 @@ TuvoMascotControls::TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
         });
         layout->addWidget(m_weight);
         auto* ends = new QHBoxLayout;
-        ends->addWidget(captionLabel(QStringLiteral("Slim"), block));
+        ends->addWidget(makeCaptionLabel(QStringLiteral("Slim"), block));
         ends->addStretch(1);
-        ends->addWidget(captionLabel(QStringLiteral("Full"), block));
+        ends->addWidget(makeCaptionLabel(QStringLiteral("Full"), block));
         layout->addLayout(ends);
         addSlot(block);
     }
@@ -245,7 +236,7 @@ TuvoMascotControls::TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
         auto* layout = new QVBoxLayout(block);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        layout->addWidget(captionLabel(QStringLiteral("Body"), block));
+        layout->addWidget(makeCaptionLabel(QStringLiteral("Body"), block));
 
         m_swatches = new QWidget(block);
         auto* swatchRow = new QHBoxLayout(m_swatches);
@@ -258,7 +249,8 @@ TuvoMascotControls::TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
             swatch->setIconSize(QSize(28, 28));
             swatch->setToolTip(name);
             swatch->setAccessibleName(name + QStringLiteral(" skin tone"));
-            connect(swatch, &QToolButton::clicked, this, [this, tone] { write([tone](TuvoMascotStyle& s) { s.skinTone = tone; }); });
+            connect(swatch, &QToolButton::clicked, this,
+                [this, tone] { write([tone](TuvoMascotStyle& s) { s.skinTone = tone; }); });
             swatchRow->addWidget(swatch);
             m_swatchButtons.push_back(swatch);
         }
@@ -306,14 +298,16 @@ TuvoMascotControls::TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
     // 6. Flip.
     m_flip = new QCheckBox(QStringLiteral("Flip left–right"), this);
     m_flip->setObjectName(QStringLiteral("flip"));
-    connect(m_flip, &QCheckBox::toggled, this, [this](bool on) { write([on](TuvoMascotStyle& s) { s.flipped = on; }); });
+    connect(m_flip, &QCheckBox::toggled, this,
+        [this](bool on) { write([on](TuvoMascotStyle& s) { s.flipped = on; }); });
     addSlot(m_flip);
 
     // 7, 8. Fixed poses.
     m_poseGrid = new MascotPoseGrid(shared, panelGridColumns(), this);
     addSlot(m_poseGrid);
-    m_poseNote = captionLabel(
-        QStringLiteral("This fixed pose has no editable arm handles. Switch to Free arms to pose each hand."), this);
+    m_poseNote = makeCaptionLabel(
+        QStringLiteral("This fixed pose has no editable arm handles. Switch to Free arms to pose each hand."),
+        this);
     m_poseNote->setWordWrap(true);
     addSlot(m_poseNote);
 
@@ -470,7 +464,8 @@ void TuvoMascotControls::refresh()
     for (std::size_t index = 0; index < m_swatchButtons.size(); ++index) {
         const TuvoSkinTone tone = allCases<TuvoSkinTone>()[index];
         m_swatchButtons[index]->setIcon(swatchIcon(skinToneColor(tone), tone == swatchTone, accent));
-        m_swatchButtons[index]->setAccessibleDescription(tone == swatchTone ? QStringLiteral("Selected") : QString());
+        m_swatchButtons[index]->setAccessibleDescription(
+            tone == swatchTone ? QStringLiteral("Selected") : QString());
     }
     m_skinRow->setVisible(!studio);
     select(m_skin, toRaw(style.skinTone.value_or(TuvoSkinTone::medium)));

@@ -43,8 +43,9 @@ int bodyWeightPercent(const TuvoMascotStyle& style);
 class TuvoMascotControls : public QWidget {
     Q_OBJECT
 public:
-    TuvoMascotControls(MascotBinding<TuvoMascotStyle> style, std::optional<MascotBinding<PuppetEmotion>> reaction,
-        bool showsCharacterPicker, QWidget* parent = nullptr);
+    TuvoMascotControls(MascotBinding<TuvoMascotStyle> style,
+        std::optional<MascotBinding<PuppetEmotion>> reaction, bool showsCharacterPicker,
+        QWidget* parent = nullptr);
 
     void refresh();
 

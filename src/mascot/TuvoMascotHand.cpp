@@ -55,8 +55,9 @@ QImage multiplied(const QImage& source, const QColor& color)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = line[x];
-            line[x] = qRgba(int(std::lround(qRed(pixel) * factors[0])), int(std::lround(qGreen(pixel) * factors[1])),
-                int(std::lround(qBlue(pixel) * factors[2])), qAlpha(pixel));
+            line[x] = qRgba(int(std::lround(qRed(pixel) * factors[0])),
+                int(std::lround(qGreen(pixel) * factors[1])), int(std::lround(qBlue(pixel) * factors[2])),
+                qAlpha(pixel));
         }
     }
     return image;

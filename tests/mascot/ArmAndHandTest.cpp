@@ -1,5 +1,4 @@
 #include "MascotDrawingSupport.h"
-
 #include "mascot/MascotImages.h"
 #include "mascot/TuvoMascotArm.h"
 #include "mascot/TuvoMascotHand.h"
@@ -26,7 +25,8 @@ TuvoMascotArm straightArm(const char* outfit, double length, double scale = 1)
 
 TEST(TuvoMascotArm, SleeveFractionsByCoverage)
 {
-    // A short sleeve covers 27 points, at most 80 % of a short arm; a long one stops 5 points before the wrist.
+    // A short sleeve covers 27 points, at most 80 % of a short arm; a long one stops 5 points before the
+    // wrist.
     EXPECT_NEAR(straightArm("white", 100).sleeveFraction(), 0.27, 1e-9);
     EXPECT_NEAR(straightArm("white", 100, 2).sleeveFraction(), 0.54, 1e-9);
     EXPECT_NEAR(straightArm("white", 20).sleeveFraction(), 0.8, 1e-9);
@@ -60,9 +60,8 @@ TEST(TuvoMascotArm, TubeTapersToTheWristAndIsNarrowerForPink)
 
 TEST(TuvoMascotArm, SleevesCoverTheirShareOfTheArm)
 {
-    const auto paint = [](const TuvoMascotArm& arm) {
-        return paintedBox([&](QPainter& painter) { arm.paint(painter); });
-    };
+    const auto paint
+        = [](const TuvoMascotArm& arm) { return paintedBox([&](QPainter& painter) { arm.paint(painter); }); };
     const TuvoMascotArm bare = straightArm("tank", 120);
     const TuvoMascotArm shortSleeve = straightArm("sport-tee", 120);
     const TuvoMascotArm longSleeve = straightArm("knit", 120);

@@ -1,5 +1,4 @@
 #include "MascotDrawingSupport.h"
-
 #include "mascot/MascotGarment.h"
 #include "mascot/ReferenceGarment.h"
 

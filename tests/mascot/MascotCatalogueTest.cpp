@@ -1,4 +1,5 @@
 #include "mascot/MascotCatalogue.h"
+
 #include "mascot/MascotImages.h"
 #include "mascot/TuvoMascotStyle.h"
 
@@ -76,9 +77,10 @@ TEST(MascotCatalogue, CharacterNamesAndHeadImageNames)
     EXPECT_EQ(characterDisplayName("dorun"), QStringLiteral("Tuvo"));
     EXPECT_EQ(characterDisplayName("anyone"), QStringLiteral("Tuvo"));
 
-    const std::pair<const char*, const char*> reactions[] = { { "Happy", "head-tuvo" },
-        { "Celebrate", "head-tuvo-surprised" }, { "Surprised", "head-tuvo-surprised" },
-        { "Concerned", "head-tuvo-concerned" }, { "Confused", "head-tuvo-confused" }, { "happy", "head-tuvo" } };
+    const std::pair<const char*, const char*> reactions[]
+        = { { "Happy", "head-tuvo" }, { "Celebrate", "head-tuvo-surprised" },
+              { "Surprised", "head-tuvo-surprised" }, { "Concerned", "head-tuvo-concerned" },
+              { "Confused", "head-tuvo-confused" }, { "happy", "head-tuvo" } };
     for (const auto& [reaction, name] : reactions)
         EXPECT_EQ(headAssetName("tuvo", reaction), QString::fromLatin1(name)) << reaction;
     EXPECT_EQ(headAssetName("imra", "Celebrate"), QStringLiteral("head-imra-surprised"));

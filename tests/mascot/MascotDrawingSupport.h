@@ -9,7 +9,8 @@
 namespace glimplet::testing {
 
 // Paints in the figure's box coordinates into a transparent image `scale` pixels per unit.
-inline QImage paintedBox(const std::function<void(QPainter&)>& paint, double scale = 2, QSizeF box = { 160, 320 })
+inline QImage paintedBox(
+    const std::function<void(QPainter&)>& paint, double scale = 2, QSizeF box = { 160, 320 })
 {
     QImage image((box * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

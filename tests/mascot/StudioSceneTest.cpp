@@ -1,5 +1,6 @@
-#include "mascot/AvatarStudioRender.h"
 #include "mascot/StudioScene.h"
+
+#include "mascot/AvatarStudioRender.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "MascotDrawingSupport.h"
-
-#include "mascot/AvatarStudioRender.h"
 #include "mascot/TuvoMascotBody.h"
+
+#include "MascotDrawingSupport.h"
+#include "mascot/AvatarStudioRender.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -160,7 +160,8 @@ TEST(TuvoMascotBody, LabelAndTheThreeDimensionalBranch)
     EXPECT_EQ(figure(style).accessibleLabel(), QStringLiteral("Tuvo, Happy, Your text T-shirt"));
     style.character = QStringLiteral("creature");
     style.outfit = QStringLiteral("storybook");
-    EXPECT_EQ(figure(style, "Surprised").accessibleLabel(), QStringLiteral("Imp, Surprised, Pink T-shirt + badges"));
+    EXPECT_EQ(figure(style, "Surprised").accessibleLabel(),
+        QStringLiteral("Imp, Surprised, Pink T-shirt + badges"));
 
     style.uses3D = true;
     EXPECT_TRUE(figure(style).accessibleLabel().isEmpty());
@@ -188,7 +189,8 @@ TEST(TuvoMascotBody, LabelAndTheThreeDimensionalBranch)
 TEST(AvatarStudioRender, KeyHoldsExactlyWhatChangesThePicture)
 {
     TuvoMascotStyle style;
-    EXPECT_EQ(AvatarStudioRender::renderKey(style, "Happy"), QStringLiteral("warm-balanced-balanced-1.0-overshirt-freeArms-Happy"));
+    EXPECT_EQ(AvatarStudioRender::renderKey(style, "Happy"),
+        QStringLiteral("warm-balanced-balanced-1.0-overshirt-freeArms-Happy"));
     TuvoMascotStyle other = style;
     other.outfit = QStringLiteral("pink");
     other.character = QStringLiteral("imra");
@@ -201,7 +203,8 @@ TEST(AvatarStudioRender, KeyHoldsExactlyWhatChangesThePicture)
     for (const auto& [width, text] : widths) {
         TuvoMascotStyle sized;
         sized.bodyWidth = width;
-        EXPECT_EQ(AvatarStudioRender::renderKey(sized, "Happy").section('-', 3, 3), QString::fromLatin1(text)) << width;
+        EXPECT_EQ(AvatarStudioRender::renderKey(sized, "Happy").section('-', 3, 3), QString::fromLatin1(text))
+            << width;
     }
     TuvoMascotStyle full;
     full.skinTone = TuvoSkinTone::deep;
@@ -209,7 +212,8 @@ TEST(AvatarStudioRender, KeyHoldsExactlyWhatChangesThePicture)
     full.chestProfile = TuvoChestProfile::full;
     full.studioOutfit = QStringLiteral("tee");
     full.pose = TuvoMascotPose::crossedArms;
-    EXPECT_EQ(AvatarStudioRender::renderKey(full, "Confused"), QStringLiteral("deep-slim-full-1.0-tee-crossedArms-Confused"));
+    EXPECT_EQ(AvatarStudioRender::renderKey(full, "Confused"),
+        QStringLiteral("deep-slim-full-1.0-tee-crossedArms-Confused"));
 }
 
 TEST(AvatarStudioRender, CachesSuccessfulRendersOnly)

@@ -1,7 +1,8 @@
+#include "mascot/TuvoMascotControls.h"
+
 #include "mascot/MascotBadgeControls.h"
 #include "mascot/MascotOutfitGrid.h"
 #include "mascot/MascotPoseGrid.h"
-#include "mascot/TuvoMascotControls.h"
 #include "mascot/UserPerceivedText.h"
 
 #include <QCheckBox>
@@ -172,7 +173,8 @@ TEST(TuvoMascotControls, CharacterAndReactionPickers)
     EXPECT_TRUE(shown(character, panel));
     EXPECT_EQ(character->currentIndex(), -1);
     EXPECT_EQ(character->count(), 2);
-    for (const char* name : { "reaction-Happy", "reaction-Surprised", "reaction-Concerned", "reaction-Confused" })
+    for (const char* name :
+        { "reaction-Happy", "reaction-Surprised", "reaction-Concerned", "reaction-Confused" })
         EXPECT_FALSE(child<QPushButton>(panel, name)->isChecked()) << name;
 
     child<QPushButton>(panel, "reaction-Surprised")->click();
@@ -203,7 +205,8 @@ TEST(TuvoMascotControls, TextFieldsKeepTheirLimitsInUserPerceivedCharacters)
     EXPECT_EQ(document.style.shirtText, QString(40, QLatin1Char('a')));
     EXPECT_EQ(shirt->text(), QString(40, QLatin1Char('a')));
 
-    EXPECT_EQ(leadingCharacters(QStringLiteral("ab\U0001F469\u200D\U0001F4BBcd"), 3), QStringLiteral("ab\U0001F469\u200D\U0001F4BB"));
+    EXPECT_EQ(leadingCharacters(QStringLiteral("ab\U0001F469\u200D\U0001F4BBcd"), 3),
+        QStringLiteral("ab\U0001F469\u200D\U0001F4BB"));
     EXPECT_EQ(leadingCharacters(QStringLiteral("e\u0301e\u0301"), 1), QStringLiteral("e\u0301"));
     EXPECT_EQ(leadingCharacters(QStringLiteral("short"), 40), QStringLiteral("short"));
 
