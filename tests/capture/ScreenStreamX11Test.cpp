@@ -1,0 +1,162 @@
+#include "capture/X11ScreenStream.h"
+
+#include "platform/x11/DisplayRegistry.h"
+#include "platform/x11/X11ImageReader.h"
+#include "platform/x11/X11ScreenSource.h"
+#include "support/X11TestClient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace glimplet {
+
+namespace {
+
+// Keeps what a stream delivers, from the stream's thread.
+class RecordingOutput final : public ScreenStreamOutput {
+public:
+    void streamDidOutput(ScreenFrame frame, ScreenOutputType type) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (type == ScreenOutputType::screen)
+            m_frames.push_back(std::move(frame));
+    }
+    void streamDidStop(const CaptureError& error) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopError = error;
+    }
+    std::vector<ScreenFrame> frames()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_frames;
+    }
+    std::optional<CaptureError> stopError()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stopError;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<ScreenFrame> m_frames;
+    std::optional<CaptureError> m_stopError;
+};
+
+class SolidWindow final : public QWidget {
+public:
+    explicit SolidWindow(QColor color)
+        : m_color(color)
+    {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+bool near(QRgb pixel, QColor color)
+{
+    return std::abs(qRed(pixel) - color.red()) <= 2 && std::abs(qGreen(pixel) - color.green()) <= 2
+        && std::abs(qBlue(pixel) - color.blue()) <= 2;
+}
+
+} // namespace
+
+TEST(ScreenStreamX11Test, StreamsTheAreaAtItsPaceWithOurOwnWindowLeftOut)
+{
+    X11Connection* x11 = X11Connection::application();
+    ASSERT_NE(x11, nullptr) << "this test needs an X server";
+    auto client = X11TestClient::connect();
+    ASSERT_NE(client, nullptr);
+    const ShareableDisplay display = DisplayRegistry::displays().front();
+    const QRect other(display.pixelFrame.topLeft() + QPoint(200, 200), QSize(300, 200));
+    const QColor blue(20, 60, 220);
+    const xcb_window_t otherWindow = client->show(X11TestClient::Window::at(other, blue).unmanaged());
+    ASSERT_TRUE(client->waitUntilShown(otherWindow));
+
+    // A window of ours over the middle of the area.
+    const QColor red(230, 30, 30);
+    SolidWindow ours(red);
+    ours.setGeometry(QRect(other.topLeft() + QPoint(100, 60), QSize(100, 80)));
+    ours.show();
+    ASSERT_TRUE(client->waitUntilShown(xcb_window_t(ours.winId())));
+    QElapsedTimer painted;
+    painted.start();
+    X11ImageReader reader(*x11);
+    const QPoint middle = ours.geometry().center();
+    while (painted.elapsed() < 3000) {
+        QCoreApplication::processEvents();
+        auto pixel = reader.readRoot(QRect(middle, QSize(1, 1)));
+        if (pixel && near(pixel->pixel(0, 0), red))
+            break;
+    }
+    auto onScreen = reader.readRoot(QRect(middle, QSize(1, 1)));
+    ASSERT_TRUE(onScreen && near(onScreen->pixel(0, 0), red)) << "our window shows on the screen";
+
+    // Leave our own program out, as the recorder does.
+    X11ScreenSource source(*x11, X11ScreenSource::Options {});
+    const ShareableContent content = source.currentContent();
+    std::vector<ShareableApplication> own;
+    for (const auto& application : content.applications) {
+        if (application.processID == QCoreApplication::applicationPid())
+            own.push_back(application);
+    }
+    ASSERT_FALSE(own.empty());
+    const ContentFilter filter = ContentFilter::display(display, own);
+    ScreenStreamConfiguration configuration;
+    configuration.sourceRect = display.globalPointsOf(QRectF(other)).translated(-display.frame.topLeft());
+    configuration.width = 150; // half size each way
+    configuration.height = 100;
+    configuration.showsCursor = false;
+
+    RecordingOutput output;
+    auto stream = X11ScreenStream::create(filter, configuration, output);
+    ASSERT_TRUE(stream) << stream.error().message().toStdString();
+    auto started = QCoro::waitFor((*stream)->startCapture());
+    ASSERT_TRUE(started);
+    QElapsedTimer waited;
+    waited.start();
+    while (output.frames().size() < 4 && waited.elapsed() < 5000)
+        QThread::msleep(10);
+    auto stopped = QCoro::waitFor((*stream)->stopCapture());
+    ASSERT_TRUE(stopped);
+    const std::vector<ScreenFrame> frames = output.frames();
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_FALSE(output.stopError());
+
+    // The first frame holds the area, scaled, with what lies under our window; the screen does not change
+    // after it, so the next ones are idle.
+    const ScreenFrame& first = frames.front();
+    ASSERT_EQ(first.status, ScreenFrame::Status::complete);
+    ASSERT_EQ(first.image.size(), QSize(150, 100));
+    EXPECT_EQ(first.image.format(), QImage::Format_RGB32);
+    for (const QPoint probe : { QPoint(75, 50), QPoint(5, 5), QPoint(144, 95), QPoint(55, 35) })
+        EXPECT_TRUE(near(first.image.pixel(probe), blue))
+            << probe.x() << "," << probe.y() << ": " << std::hex << first.image.pixel(probe);
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].status, ScreenFrame::Status::idle) << i;
+        EXPECT_TRUE(frames[i].image.isNull()) << i;
+        // At most 15 frames a second, stamped on the steady clock.
+        EXPECT_GE(frames[i].presentationTime - frames[i - 1].presentationTime, 1.0 / 15 - 0.005) << i;
+    }
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    EXPECT_LE(frames.back().presentationTime, now);
+    EXPECT_GT(frames.front().presentationTime, now - 10);
+
+    // Nothing arrives once the stream has stopped.
+    const size_t count = output.frames().size();
+    QThread::msleep(150);
+    EXPECT_EQ(output.frames().size(), count);
+    client->destroy(otherWindow);
+}
+
+} // namespace glimplet
