@@ -1,5 +1,8 @@
 #include "capture/QtCaptureOverlayFactory.h"
 
+#include "capture/QtQuickGIFRecorder.h"
+#include "capture/QtScrollingCaptureController.h"
+#include "capture/X11ScreenStream.h"
 #include <QCursor>
 
 namespace glimplet {
@@ -37,13 +40,14 @@ std::shared_ptr<CaptureCountdownController> QtCaptureOverlayFactory::makeCountdo
 
 std::shared_ptr<ScrollingCaptureController> QtCaptureOverlayFactory::makeScrollingController()
 {
-    return m_missing.makeScrollingController();
+    return std::make_shared<QtScrollingCaptureController>(m_environment);
 }
 
 std::shared_ptr<QuickGIFRecorder> QtCaptureOverlayFactory::makeGIFRecorder(
     QString destination, CaptureCompletion completion)
 {
-    return m_missing.makeGIFRecorder(std::move(destination), std::move(completion));
+    return std::make_shared<QtQuickGIFRecorder>(
+        std::move(destination), std::move(completion), m_environment, X11ScreenStream::factory());
 }
 
 std::shared_ptr<RepeatedCaptureControls> QtCaptureOverlayFactory::makeRepeatedControls(
