@@ -138,6 +138,7 @@ void AreaSelectionView::setAlertPresenter(AlertPresenter* alerts)
 
 void AreaSelectionView::setPreviewImage(std::optional<QImage> image)
 {
+    syncBounds();
     m_model.setPreviewImage(std::move(image));
     update();
 }
@@ -205,11 +206,18 @@ bool AreaSelectionView::event(QEvent* event)
 void AreaSelectionView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    syncBounds();
+}
+
+// A hidden widget hears of its new size only when shown; the model must not work with an old one.
+void AreaSelectionView::syncBounds()
+{
     m_model.bounds = QRectF(0, 0, width(), height());
 }
 
 void AreaSelectionView::mousePressEvent(QMouseEvent* event)
 {
+    syncBounds();
     if (event->button() != Qt::LeftButton)
         return;
     m_model.mouseDown(toViewSpace(event->position()));
@@ -218,6 +226,7 @@ void AreaSelectionView::mousePressEvent(QMouseEvent* event)
 
 void AreaSelectionView::mouseMoveEvent(QMouseEvent* event)
 {
+    syncBounds();
     const QPointF p = toViewSpace(event->position());
     if (event->buttons() & Qt::LeftButton)
         m_model.mouseDragged(p);
@@ -228,6 +237,7 @@ void AreaSelectionView::mouseMoveEvent(QMouseEvent* event)
 
 void AreaSelectionView::mouseReleaseEvent(QMouseEvent* event)
 {
+    syncBounds();
     if (event->button() != Qt::LeftButton)
         return;
     m_model.mouseUp(toViewSpace(event->position()));
@@ -236,6 +246,7 @@ void AreaSelectionView::mouseReleaseEvent(QMouseEvent* event)
 
 void AreaSelectionView::keyPressEvent(QKeyEvent* event)
 {
+    syncBounds();
     if (m_model.keyDown(keyOf(*event))) {
         event->accept();
         update();

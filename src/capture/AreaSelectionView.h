@@ -57,6 +57,7 @@ private:
     class KeyboardFreeAlerts;
 
     void tryGrabKeyboard();
+    void syncBounds();
     void drawDimming(QPainter& painter);
     void drawSelection(QPainter& painter);
     void drawInstruction(QPainter& painter);
