@@ -1,5 +1,6 @@
 #include "capture/QtCaptureOverlayFactory.h"
 
+#include "capture/QtAreaSelectionController.h"
 #include "capture/QtQuickGIFRecorder.h"
 #include "capture/QtScrollingCaptureController.h"
 #include "capture/X11ScreenStream.h"
@@ -19,7 +20,8 @@ QtCaptureOverlayFactory::QtCaptureOverlayFactory(CaptureEnvironment environment)
 
 std::shared_ptr<AreaSelectionController> QtCaptureOverlayFactory::makeAreaSelector()
 {
-    return m_missing.makeAreaSelector();
+    return std::make_shared<QtAreaSelectionController>(
+        m_environment.screens, m_environment.recordUsage, m_environment.ownProcessID);
 }
 
 std::shared_ptr<WindowSelectionController> QtCaptureOverlayFactory::makeWindowSelector(
