@@ -149,6 +149,16 @@ void EditorDocument::assignLook(T& member, const T& value, void (EditorDocument:
     storePresentationStyle();
 }
 
+template <typename Layer>
+void EditorDocument::assignLayers(
+    QList<Layer>& member, const QList<Layer>& value, void (EditorDocument::*signal)(), EditorStyleTool tool)
+{
+    const QList<Layer> before = member;
+    assign(member, value, signal);
+    if (m_remembersStyles)
+        m_stylePreferences->rememberToolStyle(before, value, tool);
+}
+
 void EditorDocument::storePresentationStyle()
 {
     if (m_remembersStyles)
@@ -282,34 +292,22 @@ void EditorDocument::setSelection(const EditorSelection& value)
 
 void EditorDocument::setArrows(const QList<ArrowLayer>& value)
 {
-    const QList<ArrowLayer> before = m_arrows;
-    assign(m_arrows, value, &EditorDocument::arrowsChanged);
-    if (m_remembersStyles)
-        m_stylePreferences->rememberToolStyle(before, value, EditorStyleTool::arrow);
+    assignLayers(m_arrows, value, &EditorDocument::arrowsChanged, EditorStyleTool::arrow);
 }
 
 void EditorDocument::setTextLayers(const QList<TextLayer>& value)
 {
-    const QList<TextLayer> before = m_textLayers;
-    assign(m_textLayers, value, &EditorDocument::textLayersChanged);
-    if (m_remembersStyles)
-        m_stylePreferences->rememberToolStyle(before, value, EditorStyleTool::text);
+    assignLayers(m_textLayers, value, &EditorDocument::textLayersChanged, EditorStyleTool::text);
 }
 
 void EditorDocument::setShapes(const QList<ShapeLayer>& value)
 {
-    const QList<ShapeLayer> before = m_shapes;
-    assign(m_shapes, value, &EditorDocument::shapesChanged);
-    if (m_remembersStyles)
-        m_stylePreferences->rememberToolStyle(before, value, EditorStyleTool::shape);
+    assignLayers(m_shapes, value, &EditorDocument::shapesChanged, EditorStyleTool::shape);
 }
 
 void EditorDocument::setLoupes(const QList<LoupeLayer>& value)
 {
-    const QList<LoupeLayer> before = m_loupes;
-    assign(m_loupes, value, &EditorDocument::loupesChanged);
-    if (m_remembersStyles)
-        m_stylePreferences->rememberToolStyle(before, value, EditorStyleTool::loupe);
+    assignLayers(m_loupes, value, &EditorDocument::loupesChanged, EditorStyleTool::loupe);
 }
 
 void EditorDocument::setStickers(const QList<StickerLayer>& value)

@@ -9,6 +9,7 @@
 #include "editor/model/ColorStop.h"
 #include "editor/model/EditorProjectSnapshot.h"
 #include "editor/model/EditorSelection.h"
+#include "editor/model/EditorStyleTool.h"
 #include "editor/model/GradientKind.h"
 #include "editor/model/ImageAdjustments.h"
 #include "editor/model/LayerColor.h"
@@ -225,6 +226,9 @@ private:
     void restore(const EditorProjectSnapshot& snapshot);
     template <typename T> void assign(T& member, const T& value, void (EditorDocument::*signal)());
     template <typename T> void assignLook(T& member, const T& value, void (EditorDocument::*signal)());
+    template <typename Layer>
+    void assignLayers(QList<Layer>& member, const QList<Layer>& value, void (EditorDocument::*signal)(),
+        EditorStyleTool tool);
     void storePresentationStyle();
 
     CanvasBackground m_background = CanvasBackground::sunrise;
