@@ -186,7 +186,7 @@ TEST(TuvoMascotControls, CharacterAndReactionPickers)
     EXPECT_EQ(document.style.character, QStringLiteral("imra"));
     EXPECT_EQ(document.style.skinTone, TuvoSkinTone::fair);
 
-    document.style.customHeadData = QByteArray("png");
+    document.style.customHeadData.emplace("png", 3);
     panel.refresh();
     EXPECT_EQ(character->count(), 3);
     EXPECT_EQ(character->itemText(2), QStringLiteral("My avatar"));
