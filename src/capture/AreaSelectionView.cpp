@@ -90,9 +90,16 @@ public:
 
     AlertResponse run(const Alert& alert, QWidget*) override
     {
+        // A window the window manager stacks can never come above the overlay, so the overlay steps
+        // aside while the alert is up.
         m_view.resignKey();
+        const bool shown = m_view.isVisible();
+        m_view.hide();
         const AlertResponse response = inner->run(alert, &m_view);
-        m_view.becomeKey();
+        if (shown) {
+            m_view.show();
+            m_view.becomeKey();
+        }
         return response;
     }
 
