@@ -1,11 +1,13 @@
 #pragma once
 
+#include "characters/service/CharacterPackFailure.h"
 #include "platform/json/Json.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <expected>
 #include <optional>
 
 namespace glimplet {
@@ -73,6 +75,11 @@ struct CharacterPackOperation {
     std::optional<QStringList> additionalPoseNames;
     std::optional<QString> replacementAssetID;
 
+    // The pose name of the image at `index`, and the service index to request for it; nullopt for an
+    // index the operation never asks for.
+    std::optional<QString> poseName(qint64 index) const;
+    std::optional<qint64> serviceIndex(qint64 index) const;
+
     QJsonObject toJson() const;
     static JsonResult<CharacterPackOperation> fromJson(const QJsonObject& object, const QString& path = {});
 };
@@ -93,6 +100,17 @@ struct CharacterPackState {
     QList<CharacterPackResult> allPacks() const;
     // The last of allPacks() that belongs to the selected character.
     std::optional<CharacterPackResult> selectedPack() const;
+
+    // The state operations. Each changes the state in place or fails with the message for the user, leaving
+    // it as it was (beginStickerUpdate keeps the selection it made before its later checks).
+    std::expected<void, CharacterPackFailure> beginGeneration(bool packRequested,
+        const std::optional<QString>& photoFile, const CharacterOptionMap& changes, bool freshPhoto);
+    std::expected<void, CharacterPackFailure> appendGeneratedImage(const CharacterPackImage& image);
+    std::expected<void, CharacterPackFailure> deleteVersion(const QString& id);
+    std::expected<void, CharacterPackFailure> selectVersion(const QString& id);
+    std::expected<void, CharacterPackFailure> beginStickerUpdate(const std::optional<QString>& id);
+    std::expected<void, CharacterPackFailure> beginStickerReplacement(
+        const QString& assetID, const QString& id);
 
     QJsonObject toJson() const;
     static JsonResult<CharacterPackState> fromJson(const QJsonObject& object, const QString& path = {});
