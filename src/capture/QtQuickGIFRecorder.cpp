@@ -1,6 +1,7 @@
 #include "capture/QtQuickGIFRecorder.h"
 
 #include "capture/FloatingPanel.h"
+#include "capture/RecordingExclusions.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -31,10 +32,7 @@ double steadySeconds(Clock::SteadyTime time)
 // The red frame around the recorded area; clicks go through it.
 class OutlinePanel final : public QWidget {
 public:
-    OutlinePanel()
-    {
-        FloatingPanel::configure(*this, FloatingPanel::Input::passesThrough);
-    }
+    OutlinePanel() { FloatingPanel::configure(*this, FloatingPanel::Input::passesThrough); }
 
 protected:
     void resizeEvent(QResizeEvent*) override
@@ -122,7 +120,8 @@ ScreenStreamConfiguration QtQuickGIFRecorder::streamConfiguration(const QRectF& 
 
 QRectF QtQuickGIFRecorder::controlBarFrame(const QRectF& globalArea, const QRectF& visible, qreal barWidth)
 {
-    const qreal x = std::max(visible.left(), std::min(globalArea.right() - barWidth, visible.right() - barWidth));
+    const qreal x
+        = std::max(visible.left(), std::min(globalArea.right() - barWidth, visible.right() - barWidth));
     const qreal below = globalArea.bottom() + 5;
     const qreal y = below + kBarHeight <= visible.bottom()
         ? below
@@ -154,7 +153,8 @@ void QtQuickGIFRecorder::start(AreaSelection selection, bool hideDesktopIcons)
 QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopIcons)
 {
     QPointer guard(this);
-    const auto displays = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
+    const auto displays
+        = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
     const auto shown = std::find_if(displays.begin(), displays.end(),
         [&](const ShareableDisplay& d) { return d.displayID == selection.displayID; });
     if (shown == displays.end()) {
@@ -187,25 +187,18 @@ QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopI
 
     // Our own windows and, when asked, the programs that draw the desktop are left out; their ordinary
     // titled windows stay.
-    const std::vector<ShareableApplication> desktopPrograms
-        = hideDesktopIcons ? content->desktopApplications() : std::vector<ShareableApplication> {};
-    std::vector<ShareableApplication> excluded;
-    for (const ShareableApplication& application : content->applications) {
-        const bool own = application.processID == m_environment.ownProcessID;
-        const bool desktop
-            = std::find(desktopPrograms.begin(), desktopPrograms.end(), application) != desktopPrograms.end();
-        if (own || desktop)
-            excluded.push_back(application);
-    }
+    RecordingExclusions exclusions
+        = RecordingExclusions::of(*content, m_environment.ownProcessID, hideDesktopIcons);
+    std::vector<ShareableApplication> excluded = exclusions.applications;
     std::vector<quint32> excepted;
-    std::vector<quint32> leftOut;
+    std::vector<quint32> leftOut = exclusions.desktopWindows;
     for (const ShareableWindow& window : content->windows) {
-        if (hideDesktopIcons && window.kind == WindowKind::desktop && !window.owningApplication)
-            leftOut.push_back(window.windowID);
         if (!window.owningApplication || window.windowLayer != 0 || window.kind == WindowKind::desktop)
             continue;
-        const bool ofExcluded = std::any_of(excluded.begin(), excluded.end(),
-            [&](const ShareableApplication& a) { return a.processID == window.owningApplication->processID; });
+        const bool ofExcluded
+            = std::any_of(excluded.begin(), excluded.end(), [&](const ShareableApplication& a) {
+                  return a.processID == window.owningApplication->processID;
+              });
         if (ofExcluded && window.title && !window.title->isEmpty())
             excepted.push_back(window.windowID);
     }
@@ -214,7 +207,8 @@ QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopI
         if (panel && panel->testAttribute(Qt::WA_WState_Created))
             leftOut.push_back(quint32(panel->winId()));
     }
-    std::erase_if(excepted, [&](quint32 id) { return std::find(leftOut.begin(), leftOut.end(), id) != leftOut.end(); });
+    std::erase_if(
+        excepted, [&](quint32 id) { return std::find(leftOut.begin(), leftOut.end(), id) != leftOut.end(); });
     ContentFilter filter = ContentFilter::display(*display, std::move(excluded), std::move(excepted));
     filter.excludedWindows = std::move(leftOut);
 
@@ -299,8 +293,8 @@ void QtQuickGIFRecorder::updateTimeLeft()
 {
     if (m_stopping || ended())
         return;
-    const double elapsed = std::max(0.0,
-        std::chrono::duration<double>(clock().now() - m_startInstant).count());
+    const double elapsed
+        = std::max(0.0, std::chrono::duration<double>(clock().now() - m_startInstant).count());
     const int remaining = int(std::ceil(std::max(0.0, kSecondsLimit - elapsed)));
     if (remaining == 0) {
         m_reachedTimeLimit = true;

@@ -1,6 +1,7 @@
 #include "capture/QtScrollingCaptureController.h"
 
 #include "capture/FloatingPanel.h"
+#include "capture/RecordingExclusions.h"
 #include "capture/ScrollCaptureFocusView.h"
 #include "capture/ScrollingCaptureControlView.h"
 #include "platform/x11/X11Connection.h"
@@ -70,33 +71,17 @@ QCoro::Task<> QtScrollingCaptureController::begin(AreaSelection selection, bool 
 
     // Our own overlay and panel never appear in the screenshots; with the desktop icons hidden, the program
     // drawing the desktop is left out but its titled windows stay.
-    const std::vector<ShareableApplication> desktopPrograms
-        = hideDesktopIcons ? content->desktopApplications() : std::vector<ShareableApplication> {};
-    std::vector<ShareableApplication> excluded;
-    for (const ShareableApplication& application : content->applications) {
-        const bool own = application.processID == m_environment.ownProcessID;
-        const bool desktop
-            = std::find(desktopPrograms.begin(), desktopPrograms.end(), application) != desktopPrograms.end();
-        if (own || desktop)
-            excluded.push_back(application);
-    }
+    RecordingExclusions exclusions
+        = RecordingExclusions::of(*content, m_environment.ownProcessID, hideDesktopIcons);
     std::vector<quint32> excepted;
-    std::vector<quint32> desktopWindows;
-    if (hideDesktopIcons) {
-        for (const ShareableWindow& window : content->windows) {
-            if (window.kind == WindowKind::desktop && !window.owningApplication)
-                desktopWindows.push_back(window.windowID);
-            if (window.kind == WindowKind::desktop || !window.owningApplication)
-                continue;
-            const bool ofDesktop = std::find(desktopPrograms.begin(), desktopPrograms.end(),
-                                       *window.owningApplication)
-                != desktopPrograms.end();
-            if (ofDesktop && window.title && !window.title->trimmed().isEmpty())
-                excepted.push_back(window.windowID);
-        }
+    for (const ShareableWindow& window : content->windows) {
+        if (window.kind != WindowKind::desktop && window.owningApplication
+            && exclusions.drawsDesktop(*window.owningApplication) && window.title
+            && !window.title->trimmed().isEmpty())
+            excepted.push_back(window.windowID);
     }
-    m_filter = ContentFilter::display(*display, std::move(excluded), std::move(excepted));
-    m_filter->excludedWindows = std::move(desktopWindows);
+    m_filter = ContentFilter::display(*display, exclusions.applications, std::move(excepted));
+    m_filter->excludedWindows = exclusions.desktopWindows;
 
     const qreal scale = std::max<qreal>(m_filter->pointPixelScale, 1);
     ScreenshotConfiguration configuration;
@@ -112,7 +97,8 @@ QCoro::Task<> QtScrollingCaptureController::begin(AreaSelection selection, bool 
 
 std::optional<ShareableDisplay> QtScrollingCaptureController::screenOf(quint32 displayID) const
 {
-    const auto displays = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
+    const auto displays
+        = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
     for (const ShareableDisplay& display : displays) {
         if (display.displayID == displayID)
             return display;
@@ -261,7 +247,8 @@ void QtScrollingCaptureController::finish()
     finishFile(m_accumulator);
 }
 
-QCoro::Task<> QtScrollingCaptureController::finishFile(std::shared_ptr<ScrollingCaptureAccumulator> accumulator)
+QCoro::Task<> QtScrollingCaptureController::finishFile(
+    std::shared_ptr<ScrollingCaptureAccumulator> accumulator)
 {
     QPointer guard(this);
     auto written = co_await accumulator->finish();
@@ -279,9 +266,8 @@ void QtScrollingCaptureController::cancel()
 {
     stopCaptureTask();
     if (auto accumulator = m_accumulator) {
-        [](std::shared_ptr<ScrollingCaptureAccumulator> held) -> QCoro::Task<> {
-            co_await held->discard();
-        }(accumulator);
+        [](std::shared_ptr<ScrollingCaptureAccumulator> held) -> QCoro::Task<> { co_await held->discard(); }(
+                                                                  accumulator);
     }
     complete(std::unexpected(CaptureError::cancelled()));
 }

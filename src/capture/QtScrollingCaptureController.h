@@ -1,10 +1,10 @@
 #pragma once
 
 #include "capture/CaptureEnvironment.h"
-#include "capture/ScrollingCaptureAccumulator.h"
-#include "capture/ScrollingCaptureController.h"
 #include "capture/ScrollCaptureFocusView.h"
+#include "capture/ScrollingCaptureAccumulator.h"
 #include "capture/ScrollingCaptureControlView.h"
+#include "capture/ScrollingCaptureController.h"
 #include "capture/ScrollingCaptureModel.h"
 
 #include <QObject>

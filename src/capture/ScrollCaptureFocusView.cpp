@@ -53,7 +53,8 @@ void ScrollCaptureFocusView::paintEvent(QPaintEvent*)
 
     QPainterPath outline;
     const qreal half = kLineWidth / 2;
-    outline.addRoundedRect(m_highlightedRect.adjusted(-half, -half, half, half), kCornerRadius, kCornerRadius);
+    outline.addRoundedRect(
+        m_highlightedRect.adjusted(-half, -half, half, half), kCornerRadius, kCornerRadius);
     painter.setPen(QPen(outlineColor(), kLineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);

@@ -46,7 +46,8 @@ void ScrollPreviewIcon::paintEvent(QPaintEvent*)
     painter.setBrush(palette().color(QPalette::Window));
     painter.drawEllipse(badge, diameter / 2, diameter / 2);
     const QPixmap arrow = Icons::pixmap(QStringLiteral("arrow.down"), int(glyph), color, devicePixelRatioF());
-    painter.drawPixmap(QRectF(badge.x() - glyph / 2, badge.y() - glyph / 2, glyph, glyph), arrow, arrow.rect());
+    painter.drawPixmap(
+        QRectF(badge.x() - glyph / 2, badge.y() - glyph / 2, glyph, glyph), arrow, arrow.rect());
 }
 
 } // namespace glimplet

@@ -204,7 +204,8 @@ void ScrollingCaptureControlView::refresh()
     const Phase phase = m_model->phase();
     m_icon->setActive(phase == Phase::capturing);
     m_title->setText(m_model->title());
-    m_status->setText(m_status->fontMetrics().elidedText(m_model->statusLine(), Qt::ElideRight, kWidth - 28 - 40));
+    m_status->setText(
+        m_status->fontMetrics().elidedText(m_model->statusLine(), Qt::ElideRight, kWidth - 28 - 40));
     m_bottomStatus->setText(m_model->bottomStatus());
     m_bottomStatus->setVisible(phase != Phase::stitching);
     m_cancel->setVisible(phase == Phase::ready);

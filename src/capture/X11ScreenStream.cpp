@@ -51,18 +51,21 @@ std::expected<std::unique_ptr<ScreenStream>, CaptureError> X11ScreenStream::crea
     const ContentFilter& filter, const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output)
 {
     if (!X11Connection::application())
-        return std::unexpected(CaptureError::failed(QStringLiteral("Screen recording needs an X11 session.")));
+        return std::unexpected(
+            CaptureError::failed(QStringLiteral("Screen recording needs an X11 session.")));
     const auto display = DisplayRegistry::display(filter.displayID);
     if (!display)
         return std::unexpected(
             CaptureError::failed(QStringLiteral("The selected display is no longer connected.")));
-    const QRect grab = enclosingPixels(display->pixelRectOf(configuration.sourceRect)).intersected(display->pixelFrame);
+    const QRect grab
+        = enclosingPixels(display->pixelRectOf(configuration.sourceRect)).intersected(display->pixelFrame);
     if (grab.isEmpty())
         return std::unexpected(CaptureError::failed(QStringLiteral("Select an area on a single display.")));
     // A connection of the stream's own: the thread never shares Qt's, whose replies Qt's own thread reads.
     auto x11 = X11Connection::open();
     if (!x11)
-        return std::unexpected(CaptureError::failed(QStringLiteral("Glimplet could not connect to the X server.")));
+        return std::unexpected(
+            CaptureError::failed(QStringLiteral("Glimplet could not connect to the X server.")));
     return std::unique_ptr<ScreenStream>(
         new X11ScreenStream(std::move(x11), grab, filter, configuration, output));
 }
@@ -75,8 +78,7 @@ X11ScreenStream::X11ScreenStream(std::unique_ptr<X11Connection> x11, QRect grab,
     , m_filter(std::move(filter))
     , m_configuration(configuration)
     , m_output(output)
-{
-}
+{ }
 
 X11ScreenStream::~X11ScreenStream()
 {
@@ -217,7 +219,8 @@ std::vector<X11ScreenStream::Layer> X11ScreenStream::layers()
             const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
             const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
             for (int r = 0; r < count; ++r)
-                region += QRect(origin.x() + rects[r].x, origin.y() + rects[r].y, rects[r].width, rects[r].height);
+                region += QRect(
+                    origin.x() + rects[r].x, origin.y() + rects[r].y, rects[r].width, rects[r].height);
             result[i].region = region.intersected(result[i].top.outer);
         }
     }
@@ -226,8 +229,8 @@ std::vector<X11ScreenStream::Layer> X11ScreenStream::layers()
         clients.push_back(layer.top.client);
     const auto facts = scanner.facts(clients);
     for (Layer& layer : result) {
-        const auto fact = std::find_if(
-            facts.begin(), facts.end(), [&](const X11WindowFacts& f) { return f.window == layer.top.client; });
+        const auto fact = std::find_if(facts.begin(), facts.end(),
+            [&](const X11WindowFacts& f) { return f.window == layer.top.client; });
         const auto application = fact != facts.end() ? fact->application() : std::nullopt;
         layer.excluded = m_filter.excludes(layer.top.client, application, layer.top.window);
     }
@@ -252,8 +255,8 @@ void X11ScreenStream::compose(QImage& image, const std::vector<Layer>& stack, co
         if (!pixels)
             continue;
         painter.setClipRegion(visible);
-        painter.setCompositionMode(
-            pixels->hasAlphaChannel() ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
+        painter.setCompositionMode(pixels->hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                             : QPainter::CompositionMode_Source);
         painter.drawImage(part.topLeft(), *pixels);
     }
     painter.end();

@@ -27,8 +27,8 @@ class X11ImageReader;
 class X11ScreenStream final : public ScreenStream {
 public:
     // A stream of the X server the application runs on; fails when there is none or the display is gone.
-    static std::expected<std::unique_ptr<ScreenStream>, CaptureError> create(
-        const ContentFilter& filter, const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output);
+    static std::expected<std::unique_ptr<ScreenStream>, CaptureError> create(const ContentFilter& filter,
+        const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output);
     static ScreenStreamFactory factory() { return &X11ScreenStream::create; }
 
     // Stops the thread, waiting for the frame in progress.

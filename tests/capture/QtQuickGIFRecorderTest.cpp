@@ -58,8 +58,8 @@ public:
     QtQuickGIFRecorder& make()
     {
         recorder = std::make_shared<QtQuickGIFRecorder>(
-            destination(), [this](CaptureResult result) { results.push_back(std::move(result)); }, environment,
-            streams.factory());
+            destination(), [this](CaptureResult result) { results.push_back(std::move(result)); },
+            environment, streams.factory());
         return *recorder;
     }
     QString destination() const { return output.filePath(QStringLiteral("Quick GIF 1A2B3C4D.gif")); }
@@ -120,7 +120,8 @@ TEST(QtQuickGIFRecorderRules, StreamSizeFollowsTheAreaTheDisplayAndTheLimit)
         { QRectF(0, 0, 1000, 3000), 1, 427, 1280 },
     };
     for (const Case& c : cases) {
-        const ScreenStreamConfiguration configuration = QtQuickGIFRecorder::streamConfiguration(c.area, c.scale);
+        const ScreenStreamConfiguration configuration
+            = QtQuickGIFRecorder::streamConfiguration(c.area, c.scale);
         EXPECT_EQ(configuration.width, c.width) << c.area.width() << "×" << c.area.height();
         EXPECT_EQ(configuration.height, c.height) << c.area.width() << "×" << c.area.height();
         EXPECT_EQ(configuration.sourceRect, c.area);
@@ -297,7 +298,9 @@ TEST_F(QtQuickGIFRecorderTest, FailuresEndTheRecordingOnceWithTheirMessage)
         { "area off the display", [](QtQuickGIFRecorderTest&) {}, QRectF(1500, 100, 100, 100),
             "Select an area on a single display." },
         { "no shareable content",
-            [](QtQuickGIFRecorderTest& t) { t.screens->contentError = ScreenError { "The X server went away." }; },
+            [](QtQuickGIFRecorderTest& t) {
+                t.screens->contentError = ScreenError { "The X server went away." };
+            },
             QRectF(0, 0, 100, 100), "The X server went away." },
         { "stream not made",
             [](QtQuickGIFRecorderTest& t) { t.streams.makeError = CaptureError::failed("No stream."); },
@@ -350,7 +353,8 @@ TEST_F(QtQuickGIFRecorderTest, LeavesOutOwnWindowsAndOnRequestTheDesktopButKeeps
     const ShareableApplication own { kOwnProcess, "glimplet", "Glimplet" };
     const ShareableApplication files { 900, "pcmanfm", "PCManFM" };
     const ShareableApplication editor { 901, "gedit", "Text Editor" };
-    ShareableWindow desktop { 11, std::nullopt, QRectF(0, 0, 1440, 900), -1, true, 1, WindowKind::desktop, files };
+    ShareableWindow desktop { 11, std::nullopt, QRectF(0, 0, 1440, 900), -1, true, 1, WindowKind::desktop,
+        files };
     ShareableWindow folder { 12, QStringLiteral("Documents"), QRectF(50, 50, 500, 400), 0, true, 1,
         WindowKind::normal, files };
     ShareableWindow ownTitled { 13, QStringLiteral("Library"), QRectF(60, 60, 500, 400), 0, true, 1,
@@ -369,9 +373,11 @@ TEST_F(QtQuickGIFRecorderTest, LeavesOutOwnWindowsAndOnRequestTheDesktopButKeeps
         std::vector<ShareableApplication> expected { own };
         if (hide)
             expected = { files, own };
-        std::sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.processID < b.processID; });
+        std::sort(
+            expected.begin(), expected.end(), [](auto& a, auto& b) { return a.processID < b.processID; });
         auto excluded = filter.excludedApplications;
-        std::sort(excluded.begin(), excluded.end(), [](auto& a, auto& b) { return a.processID < b.processID; });
+        std::sort(
+            excluded.begin(), excluded.end(), [](auto& a, auto& b) { return a.processID < b.processID; });
         EXPECT_EQ(excluded, expected);
         EXPECT_FALSE(filter.excludes(14, editor));
         EXPECT_FALSE(filter.excludes(13, own)) << "a titled window of ours stays";

@@ -60,7 +60,10 @@ public:
         make();
         controller->begin(AreaSelection { kDisplay, area, std::nullopt }, hideDesktopIcons);
     }
-    QString destination() const { return folder.filePath(QStringLiteral("Screenshot 2025-01-01 at 12.00.00.png")); }
+    QString destination() const
+    {
+        return folder.filePath(QStringLiteral("Screenshot 2025-01-01 at 12.00.00.png"));
+    }
 
     static bool waitFor(const std::function<bool()>& condition)
     {
@@ -125,7 +128,8 @@ TEST_F(QtScrollingCaptureControllerTest, CapturesWhileTheUserScrollsAndFinishesT
     timer.advance(319ms);
     EXPECT_EQ(int(screens->captures.size()), captures);
     timer.advance(1ms);
-    ASSERT_TRUE(waitFor([&] { return int(screens->captures.size()) == captures + 1 && model.elapsed() > 0.3; }));
+    ASSERT_TRUE(
+        waitFor([&] { return int(screens->captures.size()) == captures + 1 && model.elapsed() > 0.3; }));
     EXPECT_EQ(model.frameCount(), 1);
     screens->displayPictures[kDisplay] = screenAt(page, header, 100);
     timer.advance(320ms);
@@ -204,7 +208,8 @@ TEST_F(QtScrollingCaptureControllerTest, AFrameThatCannotBeWrittenEndsTheCapture
     controller->begin(AreaSelection { kDisplay, QRectF(0, 0, 720, 360), std::nullopt }, false);
     timer.advance(0ms);
     ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
-    EXPECT_TRUE(QString::fromStdString(failure()).startsWith(QStringLiteral("Couldn’t write the scrolling capture: ")))
+    EXPECT_TRUE(QString::fromStdString(failure()).startsWith(
+        QStringLiteral("Couldn’t write the scrolling capture: ")))
         << failure();
     EXPECT_FALSE(controller->panel());
 }
@@ -219,8 +224,8 @@ TEST_F(QtScrollingCaptureControllerTest, FailuresBeforeCapturingShowNothing)
     const std::vector<Case> cases = {
         { "display unplugged", [](FakeScreenSource& s) { s.content.displays.clear(); },
             "Glimplet could not find the selected display." },
-        { "no shareable content", [](FakeScreenSource& s) { s.contentError = ScreenError { "No X server." }; },
-            "No X server." },
+        { "no shareable content",
+            [](FakeScreenSource& s) { s.contentError = ScreenError { "No X server." }; }, "No X server." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,11 +289,13 @@ TEST_F(QtScrollingCaptureControllerTest, LeavesOutOwnWindowsAndOnRequestTheDeskt
 {
     const ShareableApplication own { kOwnProcess, "glimplet", "Glimplet" };
     const ShareableApplication files { 900, "pcmanfm", "PCManFM" };
-    screens->addWindow({ 12, QStringLiteral("Documents"), QRectF(50, 50, 300, 200), 0, true, 1,
-        WindowKind::normal, files });
-    screens->addWindow({ 13, QStringLiteral("   "), QRectF(60, 60, 300, 200), 0, true, 1, WindowKind::normal, files });
+    screens->addWindow(
+        { 12, QStringLiteral("Documents"), QRectF(50, 50, 300, 200), 0, true, 1, WindowKind::normal, files });
+    screens->addWindow(
+        { 13, QStringLiteral("   "), QRectF(60, 60, 300, 200), 0, true, 1, WindowKind::normal, files });
     screens->addWindow({ 11, std::nullopt, QRectF(0, 0, 720, 360), -1, true, 1, WindowKind::desktop, files });
-    screens->addWindow({ 14, QStringLiteral("Library"), QRectF(0, 0, 300, 200), 0, true, 1, WindowKind::normal, own });
+    screens->addWindow(
+        { 14, QStringLiteral("Library"), QRectF(0, 0, 300, 200), 0, true, 1, WindowKind::normal, own });
     for (const bool hide : { false, true }) {
         SCOPED_TRACE(hide ? "icons hidden" : "icons shown");
         begin(QRectF(0, 0, 720, 360), hide);
@@ -336,7 +343,8 @@ TEST(ScrollingCaptureControlView, OffersTheOneActionOfEachPhase)
     ScrollingCaptureModel model;
     int finishes = 0;
     int cancels = 0;
-    ScrollingCaptureControlView view(&model, [&] { ++finishes; }, [&] { ++cancels; });
+    ScrollingCaptureControlView view(
+        &model, [&] { ++finishes; }, [&] { ++cancels; });
     view.resize(270, 500);
     view.show();
     struct Expected {

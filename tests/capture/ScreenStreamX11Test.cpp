@@ -1,5 +1,4 @@
 #include "capture/X11ScreenStream.h"
-
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ImageReader.h"
 #include "platform/x11/X11ScreenSource.h"
@@ -148,7 +147,8 @@ TEST(ScreenStreamX11Test, StreamsTheAreaAtItsPaceWithOurOwnWindowLeftOut)
         // At most 15 frames a second, stamped on the steady clock.
         EXPECT_GE(frames[i].presentationTime - frames[i - 1].presentationTime, 1.0 / 15 - 0.005) << i;
     }
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now
+        = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     EXPECT_LE(frames.back().presentationTime, now);
     EXPECT_GT(frames.front().presentationTime, now - 10);
 
