@@ -1,12 +1,16 @@
+#include "capture/QtQuickGIFRecorder.h"
 #include "capture/X11ScreenStream.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ImageReader.h"
 #include "platform/x11/X11ScreenSource.h"
+#include "support/FakeTimer.h"
 #include "support/X11TestClient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -157,6 +161,55 @@ TEST(ScreenStreamX11Test, StreamsTheAreaAtItsPaceWithOurOwnWindowLeftOut)
     QThread::msleep(150);
     EXPECT_EQ(output.frames().size(), count);
     client->destroy(otherWindow);
+}
+
+TEST(ScreenStreamX11Test, QuickGIFOfAWindowHoldsItsPixels)
+{
+    X11Connection* x11 = X11Connection::application();
+    ASSERT_NE(x11, nullptr) << "this test needs an X server";
+    auto client = X11TestClient::connect();
+    ASSERT_NE(client, nullptr);
+    const ShareableDisplay display = DisplayRegistry::displays().front();
+    const QRect window(display.pixelFrame.topLeft() + QPoint(600, 300), QSize(240, 160));
+    const QColor green(40, 200, 90);
+    const xcb_window_t id = client->show(X11TestClient::Window::at(window, green).unmanaged());
+    ASSERT_TRUE(client->waitUntilShown(id));
+
+    QTemporaryDir folder;
+    CaptureEnvironment environment;
+    environment.screens = std::shared_ptr<ScreenSource>(X11ScreenSource::create());
+    FakeTimer timer;
+    environment.timer = std::shared_ptr<Timer>(&timer, [](Timer*) {});
+    environment.displays = [] { return DisplayRegistry::displays(); };
+    environment.ownProcessID = QCoreApplication::applicationPid();
+    std::vector<UsageEvent> usage;
+    environment.recordUsage = [&](const UsageEvent& event) { usage.push_back(event); };
+    std::optional<CaptureResult> result;
+    auto recorder = std::make_shared<QtQuickGIFRecorder>(
+        folder.filePath(QStringLiteral("Quick GIF.gif")), [&](CaptureResult r) { result = std::move(r); },
+        environment, X11ScreenStream::factory());
+    const QRectF area = display.globalPointsOf(QRectF(window.adjusted(20, 20, -20, -20)))
+                            .translated(-display.frame.topLeft());
+    recorder->start(AreaSelection { display.displayID, area, std::nullopt }, false);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(recorder->isStarted());
+    recorder->stop();
+    while (!result && waited.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(result.has_value());
+    ASSERT_TRUE(result->has_value()) << result->error().message().toStdString();
+    QImageReader reader(result->value().toLocalFile());
+    const QImage first = reader.read();
+    ASSERT_EQ(first.size(), QSize(200, 120));
+    const QColor middle = first.pixelColor(100, 60);
+    EXPECT_NEAR(middle.red(), green.red(), 8);
+    EXPECT_NEAR(middle.green(), green.green(), 8);
+    EXPECT_NEAR(middle.blue(), green.blue(), 8);
+    EXPECT_EQ(usage.size(), 1u);
+    client->destroy(id);
 }
 
 } // namespace glimplet
