@@ -1,0 +1,111 @@
+#include "capture/QtCaptureCountdownController.h"
+
+#include "capture/CaptureSelectionPanel.h"
+#include "capture/CountdownOverlayView.h"
+#include "platform/geometry/Flip.h"
+#include "platform/geometry/ScreenSpace.h"
+#include "platform/x11/EscapeKeyMonitor.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace std::chrono_literals;
+
+namespace glimplet {
+
+QtCaptureCountdownController::QtCaptureCountdownController(
+    std::shared_ptr<Timer> timer, std::function<QPointF()> pointerLocation)
+    : m_timer(std::move(timer))
+    , m_pointerLocation(std::move(pointerLocation))
+{ }
+
+QtCaptureCountdownController::~QtCaptureCountdownController()
+{
+    removeCountdown();
+}
+
+CountdownOverlayView* QtCaptureCountdownController::overlay() const
+{
+    return m_window;
+}
+
+bool QtCaptureCountdownController::hasLocalKeyMonitor() const
+{
+    return m_keyMonitor && m_keyMonitor->hasLocalMonitor();
+}
+
+bool QtCaptureCountdownController::hasGlobalKeyMonitor() const
+{
+    return m_keyMonitor && m_keyMonitor->hasGlobalMonitor();
+}
+
+void QtCaptureCountdownController::showCountdown(int seconds)
+{
+    removeCountdown();
+    m_count = seconds;
+    const QPointF pointer = m_pointerLocation ? m_pointerLocation() : QPointF();
+    QScreen* screen = nullptr;
+    for (QScreen* candidate : ScreenSpace::orderedScreens()) {
+        if (Flip::pointerInRect(pointer, candidate->geometry(), true)) {
+            screen = candidate;
+            break;
+        }
+    }
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        finish(Result::finished);
+        return;
+    }
+
+    auto* window = new CountdownOverlayView;
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+        | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
+        | Qt::NoDropShadowWindowHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (CaptureSelectionPanel::canBeTranslucent())
+        window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setScreen(screen);
+    window->setGeometry(screen->geometry());
+    window->setCount(seconds);
+    window->show();
+    m_window = window;
+
+    m_keyMonitor = new EscapeKeyMonitor([this] { finish(Result::cancelled); });
+    scheduleTick();
+}
+
+void QtCaptureCountdownController::scheduleTick()
+{
+    m_tick = m_timer->schedule(1000ms, nullptr, [this] { tick(); });
+}
+
+void QtCaptureCountdownController::tick()
+{
+    if (m_count < 2) {
+        finish(Result::finished);
+        return;
+    }
+    --m_count;
+    if (m_window)
+        m_window->setCount(m_count);
+    scheduleTick();
+}
+
+void QtCaptureCountdownController::removeCountdown()
+{
+    m_tick.cancel();
+    m_tick = {};
+    if (m_keyMonitor) {
+        m_keyMonitor->stop();
+        m_keyMonitor->deleteLater();
+        m_keyMonitor = nullptr;
+    }
+    if (m_window) {
+        m_window->hide();
+        m_window->deleteLater();
+        m_window = nullptr;
+    }
+}
+
+} // namespace glimplet
