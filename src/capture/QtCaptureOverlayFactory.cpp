@@ -4,6 +4,11 @@
 #include "capture/QtQuickGIFRecorder.h"
 #include "capture/QtScrollingCaptureController.h"
 #include "capture/X11ScreenStream.h"
+#include "capture/QtCaptureCountdownController.h"
+#include "capture/QtDisplaySelectionController.h"
+#include "capture/QtRepeatedCaptureControls.h"
+#include "capture/QtWindowSelectionController.h"
+
 #include <QCursor>
 
 namespace glimplet {
@@ -27,17 +32,17 @@ std::shared_ptr<AreaSelectionController> QtCaptureOverlayFactory::makeAreaSelect
 std::shared_ptr<WindowSelectionController> QtCaptureOverlayFactory::makeWindowSelector(
     std::vector<ShareableWindow> windows)
 {
-    return m_missing.makeWindowSelector(std::move(windows));
+    return std::make_shared<QtWindowSelectionController>(std::move(windows), m_environment.pointerLocation);
 }
 
 std::shared_ptr<DisplaySelectionController> QtCaptureOverlayFactory::makeDisplaySelector()
 {
-    return m_missing.makeDisplaySelector();
+    return std::make_shared<QtDisplaySelectionController>(m_environment.pointerLocation);
 }
 
 std::shared_ptr<CaptureCountdownController> QtCaptureOverlayFactory::makeCountdown()
 {
-    return m_missing.makeCountdown();
+    return std::make_shared<QtCaptureCountdownController>(m_environment.timer, m_environment.pointerLocation);
 }
 
 std::shared_ptr<ScrollingCaptureController> QtCaptureOverlayFactory::makeScrollingController()
@@ -55,7 +60,7 @@ std::shared_ptr<QuickGIFRecorder> QtCaptureOverlayFactory::makeGIFRecorder(
 std::shared_ptr<RepeatedCaptureControls> QtCaptureOverlayFactory::makeRepeatedControls(
     std::shared_ptr<RepeatedCaptureModel> model)
 {
-    return m_missing.makeRepeatedControls(std::move(model));
+    return std::make_shared<QtRepeatedCaptureControls>(std::move(model), m_environment.pointerLocation);
 }
 
 } // namespace glimplet
