@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace glimplet {
 
@@ -50,6 +51,12 @@ std::expected<QString, CaptureError> writeCaptureFile(const QByteArray& bytes, c
     if (!moved)
         return std::unexpected(CaptureError::failed(moved.error().message));
     return *moved;
+}
+
+void sortCapturesNewestFirst(QList<CaptureItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(),
+        [](const CaptureItem& a, const CaptureItem& b) { return a.createdAt > b.createdAt; });
 }
 
 } // namespace glimplet

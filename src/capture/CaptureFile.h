@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/core/CaptureItem.h"
 #include "capture/CaptureError.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QUuid>
 #include <expected>
@@ -29,5 +31,8 @@ std::expected<QString, CaptureError> writePNG(
 
 // The writing half of writePNG, for bytes already encoded: atomic, under the first free name.
 std::expected<QString, CaptureError> writeCaptureFile(const QByteArray& bytes, const QString& destination);
+
+// Orders captures newest first. Stable: captures of the same moment keep their order.
+void sortCapturesNewestFirst(QList<CaptureItem>& items);
 
 } // namespace glimplet

@@ -1,5 +1,6 @@
 #include "capture/CaptureService.h"
 
+#include "capture/CaptureFile.h"
 #include "capture/DemoButton.h"
 #include "platform/images/ImageEncoder.h"
 
@@ -168,8 +169,7 @@ QList<CaptureItem> CaptureService::recentCaptures(qsizetype limit) const
             created = CaptureItem::distantPast();
         items.append({ QUuid::createUuid(), QUrl::fromLocalFile(entry.absoluteFilePath()), created });
     }
-    std::stable_sort(items.begin(), items.end(),
-        [](const CaptureItem& a, const CaptureItem& b) { return a.createdAt > b.createdAt; });
+    sortCapturesNewestFirst(items);
     if (items.size() > limit)
         items.resize(limit);
     return items;

@@ -231,6 +231,22 @@ TEST_F(WritePNGTest, FailuresWriteNothing)
     EXPECT_TRUE(::geteuid() == 0 || files().isEmpty());
 }
 
+TEST(SortCapturesNewestFirst, OrdersByDateAndKeepsTheOrderOfEqualDates)
+{
+    const QDateTime early(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    const QDateTime late = early.addSecs(1);
+    auto item = [](const char* name, const QDateTime& at) {
+        return CaptureItem { QUuid::createUuid(), QUrl::fromLocalFile(QString::fromUtf8(name)), at };
+    };
+    QList<CaptureItem> items { item("a", early), item("b", late), item("c", early), item("d", late),
+        item("e", early) };
+    sortCapturesNewestFirst(items);
+    QStringList names;
+    for (const CaptureItem& captured : items)
+        names << captured.url.toLocalFile();
+    EXPECT_EQ(names, QStringList({ "b", "d", "a", "c", "e" }));
+}
+
 } // namespace
 
 } // namespace glimplet
