@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -106,16 +107,20 @@ TEST(CountdownOverlayViewTest, EveryNewNumberSpringsInFromOneAndAHalfTimesItsSiz
     view.resize(800, 600);
     view.setCount(3);
     view.show();
+    auto* pulse = view.findChild<QVariantAnimation*>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->duration(), 300);
     EXPECT_DOUBLE_EQ(view.scale(), 1.5);
     EXPECT_DOUBLE_EQ(view.opacity(), 0.25);
-    QTest::qWait(450);
+    pulse->setCurrentTime(pulse->duration());
     EXPECT_DOUBLE_EQ(view.scale(), 1.0);
     EXPECT_DOUBLE_EQ(view.opacity(), 1.0);
 
     view.setCount(2);
     EXPECT_DOUBLE_EQ(view.scale(), 1.5);
+    pulse->setCurrentTime(pulse->duration());
+    EXPECT_DOUBLE_EQ(view.scale(), 1.0);
     view.setCount(2); // no change, no pulse
-    QTest::qWait(450);
     EXPECT_DOUBLE_EQ(view.scale(), 1.0);
 }
 
