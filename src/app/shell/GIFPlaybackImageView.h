@@ -49,46 +49,4 @@ private:
     QSize m_imageSize;
 };
 
-// Fits its player into any area: the player takes the largest rectangle of the GIF's shape inside the
-// container inset by 3 on each side, or nothing when there is no image or the container is 6 or less in
-// either direction.
-class GIFThumbnailContainer : public QWidget {
-    Q_OBJECT
-public:
-    explicit GIFThumbnailContainer(QWidget* parent = nullptr);
-
-    GIFPlaybackImageView* player() const { return m_player; }
-    void layoutPlayer();
-    static QRect playerRect(QSize imageSize, QSize containerSize);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    GIFPlaybackImageView* m_player;
-};
-
-// A GIF player for a list row, a card or a shelf: plays `url` fitted into whatever area it is given.
-// Destroying it stops the animation and releases the file.
-class AnimatedGIFPreview : public QWidget {
-    Q_OBJECT
-public:
-    explicit AnimatedGIFPreview(const QUrl& url, QWidget* parent = nullptr);
-    ~AnimatedGIFPreview() override;
-
-    // Loads `url` (nothing happens for the file already shown) and lays the player out again.
-    void setUrl(const QUrl& url);
-    QUrl url() const { return m_url; }
-    GIFThumbnailContainer* container() const { return m_container; }
-
-    QSize sizeHint() const override { return { 10, 10 }; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QUrl m_url;
-    GIFThumbnailContainer* m_container;
-};
-
 } // namespace glimplet

@@ -2,12 +2,12 @@
 
 #include "app/core/CaptureItem.h"
 #include "app/core/CaptureMode.h"
+#include "app/shell/ShellViews.h"
 
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -18,20 +18,6 @@ class AppState;
 class Clock;
 class Workspace;
 class RecentCaptureRow;
-
-// What the popover asks of its host. Every command the popover offers goes through one of these; a missing
-// callback makes its control do nothing.
-struct MenuBarPopoverCallbacks {
-    std::function<void(CaptureMode)> onCapture;
-    std::function<void(const CaptureItem&)> onEdit;
-    std::function<void(const CaptureItem&)> onCopy;
-    std::function<void(const CaptureItem&)> onSave;
-    std::function<void(const CaptureItem&)> onDelete;
-    std::function<void()> onViewAll;
-    std::function<void()> onSettings;
-    std::function<void()> onScreenRecordingSetup;
-    std::function<void()> onQuit;
-};
 
 // The tray popover's content (350 × 360): the five capture modes with the timer and multishot toggles,
 // the three most recent captures (a stack counts once) with hover actions, and a footer with the
@@ -44,11 +30,11 @@ public:
     static constexpr int kHeight = 360;
 
     // `workspace` reveals the program's own file ("Show App in Files"); `clock` tells the recent rows' ages.
-    MenuBarPopoverView(AppState& state, MenuBarPopoverCallbacks callbacks, Workspace& workspace,
+    MenuBarPopoverView(AppState& state, PopoverCallbacks callbacks, Workspace& workspace,
         const Clock& clock, QWidget* parent = nullptr);
     ~MenuBarPopoverView() override;
 
-    const MenuBarPopoverCallbacks& callbacks() const { return m_callbacks; }
+    const PopoverCallbacks& callbacks() const { return m_callbacks; }
     std::optional<QUuid> hoveredCaptureID() const { return m_hoveredCaptureID; }
     // The ids of the rows shown, top to bottom.
     QList<QUuid> shownCaptureIDs() const;
@@ -64,6 +50,10 @@ public:
     void rowEntered(const QUuid& id);
     void rowLeft(const QUuid& id);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void buildCaptureRow(QVBoxLayout* layout);
     void buildRecentSection(QVBoxLayout* layout);
@@ -71,7 +61,7 @@ private:
     void applyHover();
 
     AppState& m_state;
-    MenuBarPopoverCallbacks m_callbacks;
+    PopoverCallbacks m_callbacks;
     Workspace& m_workspace;
     const Clock& m_clock;
     QString m_applicationPath;

@@ -2,6 +2,7 @@
 
 #include "app/core/CaptureItem.h"
 #include "app/model/LibraryError.h"
+#include "app/shell/ShellViews.h"
 #include "platform/async/Timer.h"
 
 #include <QList>
@@ -37,16 +38,13 @@ struct QuickShelfServices {
 // The floating card shown in the bottom-left corner after a capture: the newest capture with Edit (Play),
 // Copy, Save and Delete, closing by itself after the user's shelf duration. The pointer resting on the card
 // pauses the countdown. The card never takes the keyboard focus from the program the user works in.
-class QuickShelfController : public QObject {
+class QuickShelfController : public QObject, public QuickShelf {
     Q_OBJECT
 public:
     static constexpr int kMaximumItems = 3;
     static constexpr int kPanelWidth = 326;
     static constexpr int kPanelHeight = 246;
     static constexpr int kPanelInset = 18;
-
-    using EditCallback = std::function<void(const CaptureItem&)>;
-    using DeleteCallback = std::function<std::expected<void, LibraryError>(const CaptureItem&)>;
 
     // Shows nothing until the first show().
     QuickShelfController(AppSettings& settings, EditCallback onEdit, DeleteCallback onDelete,
@@ -65,8 +63,8 @@ public:
 
     // Offers the capture (moved to the front, at most three kept) with its stack's pages, oldest first,
     // and shows the card on the screen under the pointer; `keepOpen` turns the countdown off.
-    void show(const CaptureItem& item, const QList<QUrl>& stackURLs, bool keepOpen);
-    void dismiss();
+    void show(const CaptureItem& item, const QList<QUrl>& stackURLs, bool keepOpen) override;
+    void dismiss() override;
     void restartCountdown(bool keepOpen);
     void positionPanel();
     // The pointer entered (true) or left (false) the card.
