@@ -1,0 +1,139 @@
+#include "app/shell/AppDelegate.h"
+
+#include "platform/async/Timer.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QLabel>
+
+namespace glimplet {
+
+void AppDelegate::setUpStatusItem()
+{
+    m_statusItem = new StatusItem(this);
+    m_statusItem->setImage(menuBarIcon(false));
+    m_statusItem->setToolTip(QStringLiteral("Glimplet"));
+    m_statusItem->onClick = [self = weak()] {
+        if (self)
+            self->toggleStatusPopover();
+    };
+
+    PopoverCallbacks callbacks;
+    callbacks.onCapture = [self = weak()](CaptureMode mode) {
+        if (self)
+            self->capture(mode);
+    };
+    callbacks.onEdit = [self = weak()](const CaptureItem& item) {
+        if (self)
+            self->openCapture(item);
+    };
+    callbacks.onCopy = [self = weak()](const CaptureItem& item) {
+        if (self)
+            self->copyCapture(item);
+    };
+    callbacks.onSave = [self = weak()](const CaptureItem& item) {
+        if (self)
+            self->saveCaptureAs(item);
+    };
+    callbacks.onDelete = [self = weak()](const CaptureItem& item) {
+        if (self)
+            self->trashCapture(item);
+    };
+    callbacks.onViewAll = [self = weak()] {
+        if (self)
+            self->showCaptureLibrary();
+    };
+    callbacks.onSettings = [self = weak()] {
+        if (self)
+            self->openSettings();
+    };
+    callbacks.onScreenRecordingSetup = [self = weak()] {
+        if (self)
+            self->showScreenRecordingSetup();
+    };
+    callbacks.onQuit = [self = weak()] {
+        if (self)
+            self->quitApp();
+    };
+    QWidget* content = m_services.views.popover ? m_services.views.popover(*m_state, std::move(callbacks)) : nullptr;
+    m_statusPopover = std::make_unique<StatusPopoverController>(
+        new Popover(Popover::Behavior::transient, popoverSize, content));
+    m_statusItem->show();
+}
+
+void AppDelegate::closeStatusPopover()
+{
+    if (m_statusPopover && m_statusPopover->popover)
+        m_statusPopover->popover->close();
+}
+
+void AppDelegate::toggleStatusPopover()
+{
+    if (QuickGIFRecorder* recorder = m_state->captureService().gifRecorder()) {
+        recorder->stop();
+        return;
+    }
+    if (!m_statusItem)
+        return;
+    if (m_menuBarIntroductionPopover)
+        dismissMenuBarIntroduction(false);
+    if (m_statusPopover && m_statusPopover->popover && m_statusPopover->popover->isShown())
+        closeStatusPopover();
+    else
+        showStatusPopover();
+}
+
+void AppDelegate::showStatusPopover()
+{
+    if (!m_statusItem || !m_statusPopover || !m_statusPopover->popover)
+        return;
+    if (m_statusPopover->popover->isShown())
+        return;
+    if (!hasArgument(demoPopoverArgument))
+        requestAnalyticsConsentIfNeeded();
+    showPopover(m_statusPopover->popover);
+}
+
+void AppDelegate::showPopover(Popover* popover)
+{
+    popover->showRelativeTo(m_statusItem ? m_statusItem->geometry() : QRect());
+}
+
+void AppDelegate::showMenuBarIntroductionIfNeeded()
+{
+    if (m_services.defaults->boolValue(introductionShownKey) || !m_statusItem)
+        return;
+    QWidget* content = m_services.views.introduction ? m_services.views.introduction([self = weak()] {
+        if (self)
+            self->dismissMenuBarIntroduction(true);
+    })
+                                                     : nullptr;
+    auto* bubble = new Popover(Popover::Behavior::applicationDefined, introductionSize, content);
+    m_menuBarIntroductionPopover = bubble;
+    m_statusItem->addPulse();
+    m_services.timer->schedule(introductionDelay, this, [self = weak(), bubble = QPointer<Popover>(bubble)] {
+        if (self && bubble && self->m_statusItem && self->m_menuBarIntroductionPopover == bubble)
+            self->showPopover(bubble);
+    });
+}
+
+void AppDelegate::dismissMenuBarIntroduction(bool openPopover)
+{
+    m_services.defaults->setBool(introductionShownKey, true);
+    if (m_menuBarIntroductionPopover) {
+        m_menuBarIntroductionPopover->close();
+        m_menuBarIntroductionPopover->deleteLater();
+        m_menuBarIntroductionPopover = nullptr;
+    }
+    if (m_statusItem) {
+        m_statusItem->removePulse();
+        m_statusItem->setAlphaValue(1.0);
+    }
+    if (openPopover && m_statusItem) {
+        m_services.timer->schedule(popoverAfterIntroductionDelay, this, [self = weak()] {
+            if (self && self->m_statusItem)
+                self->showStatusPopover();
+        });
+    }
+}
+
+} // namespace glimplet

@@ -1,0 +1,63 @@
+#include "app/shell/Popover.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace glimplet {
+
+namespace {
+    constexpr int gapToAnchor = 4;
+}
+
+Popover::Popover(Behavior behavior, QSize contentSize, QWidget* content)
+    : QWidget(nullptr,
+          behavior == Behavior::transient
+              ? Qt::Popup | Qt::FramelessWindowHint
+              : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_behavior(behavior)
+    , m_content(content)
+{
+    if (behavior == Behavior::applicationDefined)
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (content)
+        layout->addWidget(content);
+    setFixedSize(contentSize);
+}
+
+QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& available)
+{
+    int x = anchor.center().x() - size.width() / 2;
+    int y = anchor.bottom() + 1 + gapToAnchor;
+    if (y + size.height() > available.bottom() + 1)
+        y = anchor.top() - gapToAnchor - size.height();
+    x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - size.width()));
+    y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
+    return { x, y };
+}
+
+void Popover::showRelativeTo(const QRect& anchor)
+{
+    const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    QScreen* screen = QGuiApplication::screenAt(target.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
+    move(placement(target, size(), available));
+    show();
+    if (m_behavior == Behavior::transient) {
+        raise();
+        activateWindow();
+    }
+}
+
+void Popover::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Q_EMIT closed();
+}
+
+} // namespace glimplet

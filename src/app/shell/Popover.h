@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+namespace glimplet {
+
+// A panel that opens next to the tray icon, as a menu would.
+class Popover final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Behavior {
+        transient, // closes when the user clicks elsewhere
+        applicationDefined, // closes only when the program closes it, and never takes the focus
+    };
+
+    Popover(Behavior behavior, QSize contentSize, QWidget* content);
+
+    Behavior behavior() const { return m_behavior; }
+    QWidget* content() const { return m_content; }
+    bool isShown() const { return isVisible(); }
+
+    // Shows the panel under `anchor` (global), or above it when the anchor sits at the screen's bottom
+    // edge; at the pointer when the anchor is empty (a tray host that does not say where the icon is).
+    void showRelativeTo(const QRect& anchor);
+
+    // Where a panel of `size` goes for `anchor` on a screen whose free area is `available`: centred under
+    // the anchor, above it when there is no room below, kept inside the free area.
+    static QPoint placement(const QRect& anchor, const QSize& size, const QRect& available);
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Behavior m_behavior;
+    QPointer<QWidget> m_content;
+};
+
+// Holder of the status item's popover.
+class StatusPopoverController {
+public:
+    explicit StatusPopoverController(Popover* popover)
+        : popover(popover)
+    { }
+    QPointer<Popover> popover;
+};
+
+} // namespace glimplet

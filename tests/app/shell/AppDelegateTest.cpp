@@ -1,0 +1,211 @@
+#include "ShellHarness.h"
+
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+namespace glimplet {
+namespace {
+
+using namespace std::chrono_literals;
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    ShellHarness h;
+};
+
+// Launch and demonstrations
+
+TEST_F(AppDelegateTest, APlainLaunchRecordsTheOpeningStaysInTheTrayAndPointsNewUsersToTheIcon)
+{
+    h.configureAnalytics();
+    h.analytics->setEnabled(true);
+    const int before = h.analytics->pendingCount();
+    AppDelegate& app = h.launch();
+
+    EXPECT_EQ(h.analytics->pendingCount(), before + 1);
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::accessory);
+    ASSERT_NE(app.statusItem(), nullptr);
+    EXPECT_EQ(app.statusItem()->toolTip(), QStringLiteral("Glimplet"));
+    ASSERT_NE(app.menuBarIntroductionPopover(), nullptr);
+    ASSERT_NE(app.statusItem()->pulse(), nullptr);
+    EXPECT_EQ(app.statusItem()->pulse()->objectName(), QStringLiteral("Glimplet.firstUsePulse"));
+    EXPECT_EQ(app.statusItem()->pulse()->duration(), 1150);
+
+    h.timer->advance(449ms);
+    EXPECT_FALSE(app.menuBarIntroductionPopover()->isShown());
+    h.timer->advance(1ms);
+    EXPECT_TRUE(app.menuBarIntroductionPopover()->isShown());
+}
+
+TEST_F(AppDelegateTest, ClickingTheIconBeforeTheBubbleShowsDismissesItForGoodAndOpensThePopover)
+{
+    AppDelegate& app = h.launch();
+    QPointer<Popover> bubble = app.menuBarIntroductionPopover();
+    ASSERT_TRUE(bubble);
+
+    app.toggleStatusPopover();
+    EXPECT_EQ(app.menuBarIntroductionPopover(), nullptr);
+    EXPECT_TRUE(h.defaults.boolValue(AppDelegate::introductionShownKey));
+    EXPECT_EQ(app.statusItem()->pulse(), nullptr);
+    EXPECT_EQ(app.statusItem()->alphaValue(), 1.0);
+    EXPECT_TRUE(app.statusPopover()->popover->isShown());
+    h.timer->advance(1s);
+    EXPECT_TRUE(!bubble || !bubble->isVisible()) << "the delayed show of a dismissed bubble does nothing";
+
+    // The next launch shows no bubble.
+    app.statusPopover()->popover->close();
+    h.delegate.reset();
+    AppDelegate& again = h.launch();
+    EXPECT_EQ(again.menuBarIntroductionPopover(), nullptr);
+    EXPECT_EQ(again.statusItem()->pulse(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheBubblesStartButtonOpensThePopoverALittleLater)
+{
+    AppDelegate& app = h.launch();
+    app.dismissMenuBarIntroduction(true);
+    EXPECT_FALSE(app.statusPopover()->popover->isShown());
+    h.timer->advance(119ms);
+    EXPECT_FALSE(app.statusPopover()->popover->isShown());
+    h.timer->advance(1ms);
+    EXPECT_TRUE(app.statusPopover()->popover->isShown());
+    app.statusPopover()->popover->close();
+}
+
+TEST_F(AppDelegateTest, OnlyTheFirstDemonstrationArgumentActsAndEveryOneKeepsTheProgramRegular)
+{
+    struct Case {
+        QStringList arguments;
+        int editors;
+        int shelfShows;
+        bool keepOpen;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("--demo-shelf"), QStringLiteral("--demo-editor") }, 1, 0, false },
+        { { QStringLiteral("--demo-shelf") }, 0, 1, true },
+        { { QStringLiteral("--demo-popover") }, 0, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        ShellHarness harness;
+        harness.configureAnalytics();
+        harness.analytics->setEnabled(true);
+        const int events = harness.analytics->pendingCount();
+        harness.arguments << c.arguments;
+        AppDelegate& app = harness.launch();
+        harness.timer->advance(0ms);
+
+        EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
+        EXPECT_EQ(harness.analytics->pendingCount(), events) << "no opening event";
+        EXPECT_EQ(app.menuBarIntroductionPopover(), nullptr);
+        EXPECT_EQ(int(harness.editorsMade.size()), c.editors);
+        EXPECT_EQ(harness.shelf->shown.size(), c.shelfShows);
+        if (c.shelfShows > 0) {
+            EXPECT_EQ(harness.shelf->shown.first().keepOpen, c.keepOpen);
+            EXPECT_EQ(harness.shelf->shown.first().item.url.fileName(), QStringLiteral("Glimplet Demo.png"));
+        }
+        harness.timer->advance(600ms);
+        EXPECT_EQ(app.statusPopover()->popover->isShown(), c.arguments == QStringList { QStringLiteral("--demo-popover") });
+        EXPECT_TRUE(harness.alerts.shown.isEmpty()) << "the demonstration popover never asks for consent";
+        app.statusPopover()->popover->close();
+
+        // Windows closing never bring back the tray-only state of a demonstration.
+        app.openSettings();
+        app.settingsWindowController()->close();
+        harness.timer->advance(0ms);
+        EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
+    }
+}
+
+// Activation policy
+
+TEST_F(AppDelegateTest, TheProgramIsRegularWhileADocumentWindowIsOpenAndGoesBackOneTurnAfterTheLast)
+{
+    AppDelegate& app = h.launch();
+    app.dismissMenuBarIntroduction(false);
+    const CaptureItem capture = h.addCapture(QStringLiteral("a.png"));
+
+    app.openSettings();
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
+    app.openCapture(capture);
+    app.settingsWindowController()->close();
+    h.timer->advance(0ms);
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular) << "the editor is still open";
+
+    h.editorsMade.front()->close();
+    EXPECT_TRUE(app.editors().empty());
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular) << "only on the next turn";
+    h.timer->advance(0ms);
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::accessory);
+
+    // Closing the last window and opening another on the same turn keeps it regular.
+    app.showCaptureLibrary();
+    app.captureLibraryWindowController()->close();
+    app.openSettings();
+    h.timer->advance(0ms);
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
+    app.settingsWindowController()->close();
+    h.timer->advance(0ms);
+
+    // The setup panel neither makes the program regular nor keeps it so.
+    app.showScreenRecordingSetup();
+    app.showScreenRecordingSetup();
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::accessory);
+    ASSERT_NE(app.screenRecordingSetup(), nullptr);
+    app.screenRecordingSetup()->close();
+    EXPECT_EQ(app.screenRecordingSetup(), nullptr);
+}
+
+// Consent
+
+TEST_F(AppDelegateTest, TheConsentQuestionComesOnceBeforeThePopoverAndStoresTheAnswer)
+{
+    h.configureAnalytics();
+    h.defaults.setBool(AppDelegate::introductionShownKey, true);
+    AppDelegate& app = h.launch();
+    h.alerts.answer(1);
+
+    app.toggleStatusPopover();
+    ASSERT_EQ(h.alerts.shown.size(), 1);
+    EXPECT_EQ(h.alerts.shown[0].messageText, QStringLiteral("Share usage analytics?"));
+    EXPECT_EQ(h.alerts.shown[0].buttons,
+        (QStringList { QStringLiteral("Share Usage Analytics"), QStringLiteral("Continue Without Sharing") }));
+    EXPECT_TRUE(app.statusPopover()->popover->isShown());
+    EXPECT_TRUE(h.defaults.contains(UsageAnalytics::consentKey));
+    EXPECT_FALSE(h.defaults.boolValue(UsageAnalytics::consentKey));
+
+    app.toggleStatusPopover(); // closes: no question on the way out
+    app.toggleStatusPopover();
+    EXPECT_EQ(h.alerts.shown.size(), 1);
+    app.statusPopover()->popover->close();
+}
+
+TEST_F(AppDelegateTest, WithoutAnAnalyticsProjectNothingIsAskedOrRecorded)
+{
+    AppDelegate& app = h.launch();
+    app.dismissMenuBarIntroduction(false);
+    app.toggleStatusPopover();
+    EXPECT_TRUE(h.alerts.shown.isEmpty());
+    app.statusPopover()->popover->close();
+}
+
+// Termination
+
+TEST_F(AppDelegateTest, QuittingSavesEveryOpenEditor)
+{
+    AppDelegate& app = h.launch();
+    app.applicationWillTerminate();
+    EXPECT_EQ(h.editorSaves, 0);
+    app.openCapture(h.addCapture(QStringLiteral("a.png")));
+    app.openCapture(h.addCapture(QStringLiteral("b.png")));
+    app.applicationWillTerminate();
+    EXPECT_EQ(h.editorSaves, 2);
+}
+
+} // namespace
+} // namespace glimplet
