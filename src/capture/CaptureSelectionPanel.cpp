@@ -1,5 +1,7 @@
 #include "capture/CaptureSelectionPanel.h"
 
+#include "platform/geometry/Flip.h"
+#include "platform/geometry/ScreenSpace.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QGuiApplication>
@@ -14,6 +16,15 @@ bool CaptureSelectionPanel::canBeTranslucent()
     X11Connection* x11 = X11Connection::application();
     // Off X (tests) nothing is on the screen anyway; a picture would only cost time.
     return !x11 || x11->compositorRunning();
+}
+
+QScreen* CaptureSelectionPanel::screenUnderPointer(QPointF pointer)
+{
+    for (QScreen* screen : ScreenSpace::orderedScreens()) {
+        if (Flip::pointerInRect(pointer, screen->geometry(), true))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
 }
 
 CaptureSelectionPanel::CaptureSelectionPanel(QScreen* screen)

@@ -32,6 +32,10 @@ public:
     void makeKeyAndFront();
     bool holdsKeyboard() const { return m_holdsKeyboard; }
 
+    // The screen the overlays and pickers open on: the first one (the primary first) that holds `pointer`,
+    // in global points; else the primary screen; null when there is no screen.
+    static QScreen* screenUnderPointer(QPointF pointer);
+
     // Whether panels of this kind can be see-through on this desktop.
     static bool canBeTranslucent();
 

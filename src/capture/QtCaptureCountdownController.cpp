@@ -2,8 +2,6 @@
 
 #include "capture/CaptureSelectionPanel.h"
 #include "capture/CountdownOverlayView.h"
-#include "platform/geometry/Flip.h"
-#include "platform/geometry/ScreenSpace.h"
 #include "platform/x11/EscapeKeyMonitor.h"
 
 #include <QGuiApplication>
@@ -44,15 +42,7 @@ void QtCaptureCountdownController::showCountdown(int seconds)
     removeCountdown();
     m_count = seconds;
     const QPointF pointer = m_pointerLocation ? m_pointerLocation() : QPointF();
-    QScreen* screen = nullptr;
-    for (QScreen* candidate : ScreenSpace::orderedScreens()) {
-        if (Flip::pointerInRect(pointer, candidate->geometry(), true)) {
-            screen = candidate;
-            break;
-        }
-    }
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    QScreen* screen = CaptureSelectionPanel::screenUnderPointer(pointer);
     if (!screen) {
         finish(Result::finished);
         return;

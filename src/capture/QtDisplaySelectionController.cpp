@@ -1,8 +1,7 @@
 #include "capture/QtDisplaySelectionController.h"
 
+#include "capture/CaptureSelectionPanel.h"
 #include "capture/DisplaySelectionView.h"
-#include "platform/geometry/Flip.h"
-#include "platform/geometry/ScreenSpace.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,15 +29,7 @@ void QtDisplaySelectionController::showPicker(const std::vector<DisplaySelection
         return;
     }
     const QPointF pointer = m_pointerLocation ? m_pointerLocation() : QPointF();
-    QScreen* reference = nullptr;
-    for (QScreen* screen : ScreenSpace::orderedScreens()) {
-        if (Flip::pointerInRect(pointer, screen->geometry(), true)) {
-            reference = screen;
-            break;
-        }
-    }
-    if (!reference)
-        reference = QGuiApplication::primaryScreen();
+    QScreen* reference = CaptureSelectionPanel::screenUnderPointer(pointer);
     const QRectF visible = reference ? QRectF(reference->availableGeometry()) : QRectF(0, 0, 800, 600);
 
     std::vector<QRectF> bounds;
