@@ -4,14 +4,12 @@
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ImageReader.h"
-#include "platform/x11/X11WindowScanner.h"
+#include "platform/x11/X11WindowComposer.h"
 
 #include <QCoroFuture>
-#include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
-#include <xcb/composite.h>
-#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 namespace glimplet {
 
@@ -40,13 +38,6 @@ double steadySeconds(std::chrono::steady_clock::time_point time)
 
 } // namespace
 
-struct X11ScreenStream::Layer {
-    X11TopLevel top;
-    bool excluded = false;
-    // Where the window shows, in root pixels (its shape, when it has one).
-    QRegion region;
-};
-
 std::expected<std::unique_ptr<ScreenStream>, CaptureError> X11ScreenStream::create(
     const ContentFilter& filter, const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output)
 {
@@ -74,6 +65,9 @@ X11ScreenStream::X11ScreenStream(std::unique_ptr<X11Connection> x11, QRect grab,
     ScreenStreamConfiguration configuration, ScreenStreamOutput& output)
     : m_x11(std::move(x11))
     , m_reader(std::make_unique<X11ImageReader>(*m_x11))
+    // A window may go at any moment of a recording; the frame is still worth having without it.
+    , m_composer(std::make_unique<X11WindowComposer>(*m_x11, *m_reader,
+          X11WindowComposer::Policy { .skipUnreadableWindows = true, .probeRootBackground = false }))
     , m_grab(grab)
     , m_filter(std::move(filter))
     , m_configuration(configuration)
@@ -172,18 +166,13 @@ std::expected<QImage, CaptureError> X11ScreenStream::grab(bool composing)
     QImage image = read->format() == QImage::Format_RGB32 ? std::move(*read)
                                                           : read->convertToFormat(QImage::Format_RGB32);
     if (composing) {
-        const std::vector<Layer> stack = layers();
-        QRegion excluded;
-        for (const Layer& layer : stack) {
-            if (layer.excluded)
-                excluded += layer.region;
-        }
-        excluded &= QRegion(m_grab);
-        if (!excluded.isEmpty())
-            compose(image, stack, excluded);
+        std::vector<X11Layer> stack = m_composer->layers(m_grab);
+        m_composer->markExcluded(stack, m_filter);
+        if (auto composed = m_composer->compose(image, m_grab, stack))
+            image = std::move(*composed);
     }
     if (m_configuration.showsCursor)
-        drawCursor(image);
+        m_composer->drawCursor(image, m_grab);
     const int width = m_configuration.width > 0 ? m_configuration.width : image.width();
     const int height = m_configuration.height > 0 ? m_configuration.height : image.height();
     if (image.width() != width || image.height() != height)
@@ -193,142 +182,6 @@ std::expected<QImage, CaptureError> X11ScreenStream::grab(bool composing)
     if (image.isNull())
         return std::unexpected(CaptureError::imageEncodingFailed());
     return image;
-}
-
-std::vector<X11ScreenStream::Layer> X11ScreenStream::layers()
-{
-    xcb_connection_t* c = m_x11->connection();
-    X11WindowScanner scanner(*m_x11);
-    std::vector<Layer> result;
-    for (const X11TopLevel& top : scanner.topLevels()) {
-        if (top.viewable && !top.inputOnly && top.outer.intersects(m_grab))
-            result.push_back({ top, false, QRegion(top.outer) });
-    }
-    if (m_x11->hasShape()) {
-        std::vector<xcb_shape_get_rectangles_cookie_t> cookies;
-        for (const Layer& layer : result)
-            cookies.push_back(xcb_shape_get_rectangles(c, layer.top.window, XCB_SHAPE_SK_BOUNDING));
-        for (size_t i = 0; i < result.size(); ++i) {
-            XcbReply<xcb_shape_get_rectangles_reply_t> reply(
-                xcb_shape_get_rectangles_reply(c, cookies[i], nullptr));
-            if (!reply)
-                continue;
-            const QPoint origin = result[i].top.outer.topLeft()
-                + QPoint(result[i].top.borderWidth, result[i].top.borderWidth);
-            QRegion region;
-            const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
-            const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
-            for (int r = 0; r < count; ++r)
-                region += QRect(
-                    origin.x() + rects[r].x, origin.y() + rects[r].y, rects[r].width, rects[r].height);
-            result[i].region = region.intersected(result[i].top.outer);
-        }
-    }
-    std::vector<xcb_window_t> clients;
-    for (const Layer& layer : result)
-        clients.push_back(layer.top.client);
-    const auto facts = scanner.facts(clients);
-    for (Layer& layer : result) {
-        const auto fact = std::find_if(facts.begin(), facts.end(),
-            [&](const X11WindowFacts& f) { return f.window == layer.top.client; });
-        const auto application = fact != facts.end() ? fact->application() : std::nullopt;
-        layer.excluded = m_filter.excludes(layer.top.client, application, layer.top.window);
-    }
-    return result;
-}
-
-void X11ScreenStream::compose(QImage& image, const std::vector<Layer>& stack, const QRegion& excluded)
-{
-    // Repaint the left-out part from the bottom up without the left-out windows.
-    const QRect bounds = excluded.boundingRect();
-    QImage area = rootBackground(bounds);
-    QPainter painter(&area);
-    painter.translate(-bounds.topLeft());
-    for (const Layer& layer : stack) {
-        if (layer.excluded)
-            continue;
-        const QRegion visible = layer.region.intersected(bounds);
-        if (visible.isEmpty())
-            continue;
-        const QRect part = visible.boundingRect();
-        const auto pixels = windowImage(layer, part);
-        if (!pixels)
-            continue;
-        painter.setClipRegion(visible);
-        painter.setCompositionMode(pixels->hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
-                                                             : QPainter::CompositionMode_Source);
-        painter.drawImage(part.topLeft(), *pixels);
-    }
-    painter.end();
-
-    QPainter onto(&image);
-    onto.translate(-m_grab.topLeft());
-    onto.setClipRegion(excluded);
-    onto.setCompositionMode(QPainter::CompositionMode_Source);
-    onto.drawImage(bounds.topLeft(), area);
-}
-
-std::optional<QImage> X11ScreenStream::windowImage(const Layer& layer, const QRect& rootArea)
-{
-    xcb_connection_t* c = m_x11->connection();
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, layer.top.window, pixmap)));
-    if (error)
-        return std::nullopt;
-    auto image = m_reader->read(
-        pixmap, rootArea.translated(-layer.top.outer.topLeft()), layer.top.depth, layer.top.visual);
-    xcb_free_pixmap(c, pixmap);
-    if (!image)
-        return std::nullopt;
-    return std::move(*image);
-}
-
-QImage X11ScreenStream::rootBackground(const QRect& area)
-{
-    xcb_connection_t* c = m_x11->connection();
-    const xcb_screen_t* screen = m_x11->screen();
-    // Wallpaper setters publish the picture they put on the root window.
-    for (const xcb_atom_t property : m_x11->atoms({ "_XROOTPMAP_ID", "ESETROOT_PMAP_ID" })) {
-        if (property == XCB_ATOM_NONE)
-            continue;
-        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, m_x11->root(), property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || reply->value_len != 1)
-            continue;
-        const xcb_pixmap_t pixmap = *static_cast<const xcb_pixmap_t*>(xcb_get_property_value(reply.get()));
-        XcbReply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
-        if (!geometry || geometry->depth != screen->root_depth)
-            continue;
-        const QRect tile(0, 0, geometry->width, geometry->height);
-        const QRect wanted = tile.contains(area) ? area : tile;
-        auto pixels = m_reader->read(pixmap, wanted, geometry->depth, screen->root_visual);
-        if (!pixels)
-            continue;
-        if (wanted == area)
-            return pixels->convertToFormat(QImage::Format_RGB32);
-        QImage tiled(area.size(), QImage::Format_RGB32);
-        QPainter painter(&tiled);
-        painter.setBrushOrigin(-area.topLeft());
-        painter.fillRect(tiled.rect(), QBrush(*pixels));
-        return tiled;
-    }
-    QImage black(area.size(), QImage::Format_RGB32);
-    black.fill(Qt::black);
-    return black;
-}
-
-void X11ScreenStream::drawCursor(QImage& image)
-{
-    const auto cursor = m_reader->cursor();
-    if (!cursor)
-        return;
-    const QRect where(cursor->topLeft, cursor->image.size());
-    if (!where.intersects(m_grab))
-        return;
-    QPainter painter(&image);
-    painter.drawImage(where.topLeft() - m_grab.topLeft(), cursor->image);
 }
 
 } // namespace glimplet

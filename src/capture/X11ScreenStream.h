@@ -16,6 +16,7 @@ namespace glimplet {
 
 class X11Connection;
 class X11ImageReader;
+class X11WindowComposer;
 
 // A screen stream of the X server: a thread of its own reads the area from the root window at the stream's
 // pace over a connection of its own (through shared memory where the server offers it), scales it and hands
@@ -44,19 +45,13 @@ private:
     X11ScreenStream(std::unique_ptr<X11Connection> x11, QRect grab, ContentFilter filter,
         ScreenStreamConfiguration configuration, ScreenStreamOutput& output);
 
-    struct Layer;
-
     void run(std::stop_token stop);
     std::expected<QImage, CaptureError> grab(bool composing);
-    std::vector<Layer> layers();
-    void compose(QImage& image, const std::vector<Layer>& layers, const QRegion& excluded);
-    QImage rootBackground(const QRect& area);
-    std::optional<QImage> windowImage(const Layer& layer, const QRect& rootArea);
-    void drawCursor(QImage& image);
     bool waitUntil(std::stop_token& stop, std::chrono::steady_clock::time_point when);
 
     std::unique_ptr<X11Connection> m_x11;
     std::unique_ptr<X11ImageReader> m_reader;
+    std::unique_ptr<X11WindowComposer> m_composer;
     const QRect m_grab;
     const ContentFilter m_filter;
     const ScreenStreamConfiguration m_configuration;

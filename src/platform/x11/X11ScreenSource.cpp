@@ -83,13 +83,6 @@ ScreenResult<QImage> scaledTo(QImage image, const ScreenshotConfiguration& confi
 
 } // namespace
 
-struct X11ScreenSource::Layer {
-    X11TopLevel top;
-    bool excluded = false;
-    bool ours = false;
-    // Where the window shows, in root pixels (its shape, when it has one).
-    QRegion region;
-};
 
 std::unique_ptr<X11ScreenSource> X11ScreenSource::create()
 {
@@ -108,6 +101,7 @@ X11ScreenSource::X11ScreenSource(X11Connection& x11, Options options)
     : m_x11(x11)
     , m_options(options)
     , m_reader(x11)
+    , m_composer(x11, m_reader, { .skipUnreadableWindows = false, .probeRootBackground = true })
 { }
 
 bool X11ScreenSource::canCompose()
@@ -175,7 +169,7 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureDisplay(
         co_return std::unexpected(read.error());
     QImage image = std::move(*read);
     if (configuration.showsCursor)
-        drawCursor(image, grab);
+        m_composer.drawCursor(image, grab);
     if (grab != wanted) {
         // What lies beyond the display's edge is black.
         QImage whole(wanted.size(), QImage::Format_RGB32);
@@ -189,63 +183,14 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureDisplay(
     co_return scaledTo(std::move(image), configuration);
 }
 
-std::vector<X11ScreenSource::Layer> X11ScreenSource::layers()
-{
-    X11WindowScanner scanner(m_x11);
-    std::vector<Layer> result;
-    std::vector<X11TopLevel> tops = scanner.topLevels();
-    std::vector<xcb_shape_get_rectangles_cookie_t> shapes;
-    const bool shaped = m_x11.hasShape();
-    for (const auto& top : tops) {
-        if (!top.viewable || top.inputOnly)
-            continue;
-        result.push_back({ top, false, false, QRegion(top.outer) });
-        if (shaped)
-            shapes.push_back(xcb_shape_get_rectangles(m_x11.connection(), top.window, XCB_SHAPE_SK_BOUNDING));
-    }
-    if (shaped) {
-        for (size_t i = 0; i < result.size(); ++i) {
-            XcbReply<xcb_shape_get_rectangles_reply_t> reply(
-                xcb_shape_get_rectangles_reply(m_x11.connection(), shapes[i], nullptr));
-            if (!reply)
-                continue;
-            // Shape rectangles are relative to the window's origin, inside its border.
-            const QPoint origin = result[i].top.outer.topLeft()
-                + QPoint(result[i].top.borderWidth, result[i].top.borderWidth);
-            QRegion region;
-            const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
-            const int count = xcb_shape_get_rectangles_rectangles_length(reply.get());
-            for (int r = 0; r < count; ++r)
-                region += QRect(
-                    origin.x() + rects[r].x, origin.y() + rects[r].y, rects[r].width, rects[r].height);
-            result[i].region = region.intersected(result[i].top.outer);
-        }
-    }
-    return result;
-}
-
 QCoro::Task<ScreenResult<QImage>> X11ScreenSource::readLeavingOut(QRect grab, ContentFilter filter)
 {
     if (filter.leavesNothingOut())
         co_return m_reader.readRoot(grab);
 
     // Which of the visible windows the filter leaves out.
-    std::vector<Layer> stack = layers();
-    std::vector<xcb_window_t> clients;
-    for (const auto& layer : stack)
-        clients.push_back(layer.top.client);
-    const auto facts = X11WindowScanner(m_x11).facts(clients);
-    const qint64 ownProcess = QCoreApplication::applicationPid();
-    QRegion excludedRegion;
-    for (auto& layer : stack) {
-        const auto fact = std::find_if(facts.begin(), facts.end(),
-            [&](const X11WindowFacts& f) { return f.window == layer.top.client; });
-        const auto application = fact != facts.end() ? fact->application() : std::nullopt;
-        layer.excluded = filter.excludes(layer.top.client, application, layer.top.window);
-        layer.ours = fact != facts.end() && fact->processID == ownProcess;
-        if (layer.excluded)
-            excludedRegion += layer.region;
-    }
+    std::vector<X11Layer> stack = m_composer.layers();
+    QRegion excludedRegion = m_composer.markExcluded(stack, filter);
     excludedRegion &= QRegion(grab);
     if (excludedRegion.isEmpty())
         co_return m_reader.readRoot(grab);
@@ -256,16 +201,16 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::readLeavingOut(QRect grab, Co
             if (redirection.fresh())
                 co_await QCoro::sleepFor(m_options.settleTime);
             // Windows may have moved while they repainted.
-            std::vector<Layer> settled = layers();
+            std::vector<X11Layer> settled = m_composer.layers();
             for (auto& layer : settled) {
                 const auto before = std::find_if(stack.begin(), stack.end(),
-                    [&](const Layer& l) { return l.top.window == layer.top.window; });
+                    [&](const X11Layer& l) { return l.top.window == layer.top.window; });
                 layer.excluded = before != stack.end() && before->excluded;
             }
             auto base = m_reader.readRoot(grab);
             if (!base)
                 co_return base;
-            auto composed = compose(std::move(*base), grab, settled);
+            auto composed = m_composer.compose(std::move(*base), grab, settled);
             if (composed)
                 co_return composed;
             qCInfo(logPlatform) << "Composing the screen failed; hiding our own windows instead";
@@ -304,122 +249,6 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::readLeavingOut(QRect grab, Co
     co_return image;
 }
 
-ScreenResult<QImage> X11ScreenSource::compose(QImage base, const QRect& grab, const std::vector<Layer>& stack)
-{
-    QRegion excluded;
-    for (const auto& layer : stack) {
-        if (layer.excluded)
-            excluded += layer.region;
-    }
-    excluded &= QRegion(grab);
-    if (excluded.isEmpty())
-        return base;
-    const QRect bounds = excluded.boundingRect();
-
-    // Repaint the left-out area from the bottom up without the left-out windows.
-    auto background = rootBackground(bounds);
-    if (!background)
-        return background;
-    QImage area = background->convertToFormat(QImage::Format_RGB32);
-    QPainter painter(&area);
-    painter.translate(-bounds.topLeft());
-    for (const auto& layer : stack) {
-        if (layer.excluded)
-            continue;
-        const QRegion visible = layer.region.intersected(bounds);
-        if (visible.isEmpty())
-            continue;
-        const QRect part = visible.boundingRect();
-        auto pixels = readWindowImage(
-            layer.top.window, part.translated(-layer.top.outer.topLeft()), layer.top.depth, layer.top.visual);
-        if (!pixels)
-            return pixels;
-        painter.setClipRegion(visible);
-        painter.setCompositionMode(pixels->hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
-                                                             : QPainter::CompositionMode_Source);
-        painter.drawImage(part.topLeft(), *pixels);
-    }
-    painter.end();
-
-    QPainter onto(&base);
-    onto.translate(-grab.topLeft());
-    onto.setClipRegion(excluded);
-    onto.setCompositionMode(QPainter::CompositionMode_Source);
-    onto.drawImage(bounds.topLeft(), area);
-    onto.end();
-    return base;
-}
-
-ScreenResult<QImage> X11ScreenSource::readWindowImage(
-    xcb_window_t window, const QRect& area, int depth, xcb_visualid_t visual)
-{
-    xcb_connection_t* c = m_x11.connection();
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window, pixmap)));
-    if (error)
-        return std::unexpected(windowGone);
-    auto image = m_reader.read(pixmap, area, depth, visual);
-    XcbReply<xcb_generic_error_t> freed(xcb_request_check(c, xcb_free_pixmap_checked(c, pixmap)));
-    return image;
-}
-
-ScreenResult<QImage> X11ScreenSource::rootBackground(const QRect& area)
-{
-    xcb_connection_t* c = m_x11.connection();
-    const xcb_screen_t* screen = m_x11.screen();
-
-    // Wallpaper setters publish the picture they put on the root window.
-    for (const xcb_atom_t property : m_x11.atoms({ "_XROOTPMAP_ID", "ESETROOT_PMAP_ID" })) {
-        if (property == XCB_ATOM_NONE)
-            continue;
-        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, m_x11.root(), property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || reply->value_len != 1)
-            continue;
-        const xcb_pixmap_t pixmap = *static_cast<const xcb_pixmap_t*>(xcb_get_property_value(reply.get()));
-        XcbReply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
-        if (!geometry || geometry->depth != screen->root_depth)
-            continue;
-        const QRect tile(0, 0, geometry->width, geometry->height);
-        if (tile.contains(area)) {
-            if (auto image = m_reader.read(pixmap, area, geometry->depth, screen->root_visual))
-                return image;
-            continue;
-        }
-        // A smaller picture is tiled from the root's origin.
-        auto whole = m_reader.read(pixmap, tile, geometry->depth, screen->root_visual);
-        if (!whole)
-            continue;
-        QImage tiled(area.size(), QImage::Format_RGB32);
-        QPainter painter(&tiled);
-        painter.setBrushOrigin(-area.topLeft());
-        painter.fillRect(tiled.rect(), QBrush(*whole));
-        painter.end();
-        return tiled;
-    }
-
-    // Otherwise a window of ours with the root's own background, put below every other window, shows it.
-    const xcb_window_t probe = xcb_generate_id(c);
-    const uint32_t values[] = { XCB_BACK_PIXMAP_PARENT_RELATIVE, 1 };
-    XcbReply<xcb_generic_error_t> created(xcb_request_check(c,
-        xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, probe, m_x11.root(), int16_t(area.x()),
-            int16_t(area.y()), uint16_t(area.width()), uint16_t(area.height()), 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-            XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values)));
-    if (created)
-        return std::unexpected(
-            ScreenError { QStringLiteral("Glimplet could not read the desktop background.") });
-    const uint32_t below[] = { XCB_STACK_MODE_BELOW };
-    xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_STACK_MODE, below);
-    xcb_map_window(c, probe);
-    auto image
-        = readWindowImage(probe, QRect(QPoint(0, 0), area.size()), screen->root_depth, screen->root_visual);
-    XcbReply<xcb_generic_error_t> destroyed(xcb_request_check(c, xcb_destroy_window_checked(c, probe)));
-    return image;
-}
-
 QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
     ContentFilter filter, ScreenshotConfiguration configuration)
 {
@@ -456,7 +285,7 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
     ScreenResult<QImage> image = std::unexpected(windowGone);
     if (redirection && redirection->usable())
         image
-            = readWindowImage(top->window, frame.translated(-top->outer.topLeft()), top->depth, top->visual);
+            = m_composer.readWindowImage(top->window, frame.translated(-top->outer.topLeft()), top->depth, top->visual);
     if (!image) {
         if (!m_loggedFallback) {
             m_loggedFallback = true;
@@ -482,20 +311,8 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
     redirection.reset();
     QImage result = std::move(*image);
     if (configuration.showsCursor)
-        drawCursor(result, frame);
+        m_composer.drawCursor(result, frame);
     co_return scaledTo(std::move(result), configuration);
-}
-
-void X11ScreenSource::drawCursor(QImage& image, const QRect& imageArea)
-{
-    const auto cursor = m_reader.cursor();
-    if (!cursor)
-        return;
-    const QRect where(cursor->topLeft, cursor->image.size());
-    if (!where.intersects(imageArea))
-        return;
-    QPainter painter(&image);
-    painter.drawImage(where.topLeft() - imageArea.topLeft(), cursor->image);
 }
 
 } // namespace glimplet

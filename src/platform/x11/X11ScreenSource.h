@@ -2,6 +2,7 @@
 
 #include "platform/x11/ScreenSource.h"
 #include "platform/x11/X11ImageReader.h"
+#include "platform/x11/X11WindowComposer.h"
 
 #include <chrono>
 #include <memory>
@@ -47,24 +48,16 @@ public:
     X11ImageReader& reader() { return m_reader; }
 
 private:
-    struct Layer;
-
     QCoro::Task<ScreenResult<QImage>> captureDisplay(
         ContentFilter filter, ScreenshotConfiguration configuration);
     QCoro::Task<ScreenResult<QImage>> captureWindow(
         ContentFilter filter, ScreenshotConfiguration configuration);
     QCoro::Task<ScreenResult<QImage>> readLeavingOut(QRect grab, ContentFilter filter);
 
-    std::vector<Layer> layers();
-    ScreenResult<QImage> compose(QImage base, const QRect& grab, const std::vector<Layer>& layers);
-    ScreenResult<QImage> rootBackground(const QRect& area);
-    ScreenResult<QImage> readWindowImage(
-        xcb_window_t window, const QRect& area, int depth, xcb_visualid_t visual);
-    void drawCursor(QImage& image, const QRect& imageArea);
-
     X11Connection& m_x11;
     Options m_options;
     X11ImageReader m_reader;
+    X11WindowComposer m_composer;
     bool m_loggedFallback = false;
 };
 
