@@ -1,0 +1,108 @@
+#include "app/shell/AnimatedGIFPreview.h"
+#include "app/shell/GIFPlaybackImageView.h"
+#include "app/shell/GIFThumbnailContainer.h"
+
+#include "ShellViewsFixture.h"
+
+#include <QTemporaryDir>
+
+using namespace glimplet;
+
+namespace {
+
+class GIFPlaybackTest : public ShellViewsFixture {
+protected:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(GIFPlaybackTest, aDecodedFilePlaysAndKeepsPlayingWhenLoadedAgainEvenAfterItsFileWentAway)
+{
+    const QUrl url = writeGIF(dir.filePath("clip.gif"), { 20, 10 }, 3);
+    GIFPlaybackImageView view;
+    view.load(url);
+    EXPECT_TRUE(view.animates());
+    EXPECT_EQ(view.imageSize(), QSize(20, 10));
+    EXPECT_EQ(view.loadedURL(), url);
+    EXPECT_EQ(view.accessibleName(), "Animated GIF preview");
+    EXPECT_TRUE(view.accessibleDescription().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentFrameNumber() > 0; }, 3000)); // it really advances
+
+    // Loading the same file again does not read it again: with the file gone it still plays.
+    ASSERT_TRUE(QFile::remove(url.toLocalFile()));
+    view.load(url);
+    EXPECT_TRUE(view.animates());
+
+    // Once released, the same address is read afresh, and the missing file shows the placeholder.
+    view.unload();
+    EXPECT_FALSE(view.loadedURL().has_value());
+    view.load(url);
+    EXPECT_FALSE(view.animates());
+    EXPECT_TRUE(view.imageSize().isEmpty());
+    EXPECT_EQ(view.accessibleDescription(), "GIF preview unavailable");
+    EXPECT_EQ(view.accessibleName(), "Animated GIF preview");
+}
+
+TEST_F(GIFPlaybackTest, filesThatAreNotGIFsDoNotAnimate)
+{
+    writeBytes(dir.filePath("garbage.gif"), "GIF89a this is not a GIF");
+    writeBytes(dir.filePath("empty.gif"), {});
+    const QUrl png = writePNG(dir.filePath("still.gif"));
+    for (const QUrl& url : { QUrl::fromLocalFile(dir.filePath("garbage.gif")),
+             QUrl::fromLocalFile(dir.filePath("empty.gif")), png, QUrl::fromLocalFile(dir.filePath("missing.gif")),
+             QUrl(QStringLiteral("https://example.com/a.gif")) }) {
+        GIFPlaybackImageView view;
+        view.load(url);
+        EXPECT_FALSE(view.animates()) << url.toString().toStdString();
+        EXPECT_EQ(view.accessibleDescription(), "GIF preview unavailable") << url.toString().toStdString();
+    }
+
+    // A good file loaded after a bad one plays.
+    GIFPlaybackImageView view;
+    view.load(QUrl::fromLocalFile(dir.filePath("garbage.gif")));
+    view.load(writeGIF(dir.filePath("good.gif")));
+    EXPECT_TRUE(view.animates());
+    EXPECT_TRUE(view.accessibleDescription().isEmpty());
+}
+
+TEST(GIFThumbnailContainer, fitsThePlayerInsideTheInsetAreaOrGivesItNothing)
+{
+    struct Case {
+        QSize image;
+        QSize container;
+        QRect expected;
+    };
+    const Case cases[] = {
+        { { 200, 100 }, { 100, 100 }, { 3, 26, 94, 47 } }, // wide GIF, tall container: full inset width
+        { { 100, 200 }, { 100, 100 }, { 27, 3, 47, 94 } }, // tall GIF: full inset height
+        { { 50, 50 }, { 206, 106 }, { 53, 3, 100, 100 } },
+        { { 50, 50 }, { 6, 100 }, {} }, // 6 wide or less
+        { { 50, 50 }, { 100, 6 }, {} }, // 6 high or less
+        { { 50, 50 }, { 7, 7 }, { 3, 3, 1, 1 } },
+        { {}, { 100, 100 }, {} }, // no image
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GIFThumbnailContainer::playerRect(c.image, c.container), c.expected)
+            << c.image.width() << "x" << c.image.height() << " in " << c.container.width() << "x"
+            << c.container.height();
+    }
+}
+
+TEST_F(GIFPlaybackTest, thePreviewPlaysItsFileFittedAndFollowsANewFile)
+{
+    const QUrl url = writeGIF(dir.filePath("wide.gif"), { 40, 10 });
+    {
+        AnimatedGIFPreview preview(url);
+        preview.resize(100, 60);
+        GIFPlaybackImageView* player = preview.container()->player();
+        EXPECT_TRUE(player->animates());
+        EXPECT_EQ(player->geometry(), QRect(3, 18, 94, 24)); // 94 wide at 4:1, centred in 54 high
+        EXPECT_EQ(preview.sizeHint(), QSize(10, 10));
+
+        const QUrl other = writeGIF(dir.filePath("square.gif"), { 10, 10 });
+        preview.setUrl(other);
+        EXPECT_EQ(player->loadedURL(), other);
+        EXPECT_EQ(player->geometry(), QRect(23, 3, 54, 54));
+    }
+}

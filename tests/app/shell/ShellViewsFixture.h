@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/core/AppSettings.h"
+#include "app/model/AppState.h"
+#include "capture/QuickGIFEncoder.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include "support/FakeTextRecognizer.h"
+#include "support/TemporaryDataHome.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace glimplet {
+
+// A library in a temporary data home, with helpers that write real capture files into it.
+class ShellViewsFixture : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(home.capturesFolder()); }
+
+    AppState& state()
+    {
+        if (!m_state) {
+            m_state = std::make_unique<AppState>(settings, std::make_unique<CaptureMetadataStore>(defaults, recognizer),
+                std::make_unique<CaptureStackStore>(defaults), std::make_unique<CaptureService>(settings));
+        }
+        return *m_state;
+    }
+
+    QString capturePath(const QString& name) const { return home.capturesFolder() + QLatin1Char('/') + name; }
+
+    static QUrl writePNG(const QString& path, QSize size = { 40, 30 }, QColor colour = Qt::red)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return QUrl::fromLocalFile(path);
+    }
+
+    // A looping GIF of `frames` frames of `size`, each a different colour.
+    static QUrl writeGIF(const QString& path, QSize size = { 20, 10 }, int frames = 3)
+    {
+        auto encoder = QuickGIFEncoder::create(size.width(), size.height());
+        EXPECT_TRUE(encoder.has_value());
+        if (!encoder)
+            return {};
+        for (int frame = 0; frame < frames; ++frame) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(QColor::fromHsv(frame * 100 % 360, 255, 255));
+            const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+            EXPECT_TRUE((*encoder)->append(pixels, frame * 0.1).has_value());
+        }
+        const auto finished = (*encoder)->finish(frames * 0.1, path);
+        EXPECT_TRUE(finished.has_value());
+        return finished ? QUrl::fromLocalFile(finished->path) : QUrl();
+    }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Adds the capture to the library and lets its analysis finish, so nothing runs after the test.
+    CaptureItem add(const QUrl& url, std::optional<QUuid> stack = std::nullopt)
+    {
+        const int before = recognizer->callCount();
+        const CaptureItem item = state().addCapture(url, stack);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recognizer->callCount() > before; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recognizer->pendingCount() == 0; }, 5000));
+        return item;
+    }
+
+    TemporaryDataHome home;
+    UserDefaults defaults { QString() };
+    AppSettings settings { defaults };
+    std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
+
+private:
+    std::unique_ptr<AppState> m_state;
+};
+
+} // namespace glimplet
