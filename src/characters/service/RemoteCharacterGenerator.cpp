@@ -19,38 +19,6 @@ const QString kGenerateUnconfiguredMessage = QStringLiteral(
 const QString kGenerateUnfinishedMessage = QStringLiteral(
     "The image request did not finish. Your allowance is unchanged. Retry only when you\u2019re ready.");
 
-std::optional<QUrl> parsedUrl(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    return url;
-}
-
-// The service's own message from a body like {"error": {"message": "…"}}.
-std::optional<QString> errorBodyMessage(const QByteArray& body)
-{
-    const auto object = Json::parseObject(body);
-    if (!object)
-        return std::nullopt;
-    const QJsonValue error = object->value(QStringLiteral("error"));
-    if (!error.isObject())
-        return std::nullopt;
-    const QJsonValue message = error.toObject().value(QStringLiteral("message"));
-    if (!message.isString())
-        return std::nullopt;
-    return message.toString();
-}
-
-RemoteCharacterGenerator::Transport defaultTransport()
-{
-    return [](HttpRequest request) -> QCoro::Task<HttpResult> {
-        HttpClient client;
-        HttpResult result = co_await client.send(std::move(request));
-        co_return result;
-    };
-}
-
 } // namespace
 
 RemoteCharacterGenerator::Endpoint RemoteCharacterGenerator::resolveEndpoint(const BundleInfo& bundle)
@@ -59,11 +27,11 @@ RemoteCharacterGenerator::Endpoint RemoteCharacterGenerator::resolveEndpoint(con
     auto encrypted = [](const QString& text) { return text.startsWith(QStringLiteral("https:")); };
     const QString direct = bundle.value(QStringLiteral("CharacterPackServiceURL"));
     if (!direct.isEmpty()) {
-        const auto url = parsedUrl(direct);
+        const auto url = ServiceTransports::parseAddress(direct);
         return { url, url && encrypted(direct) };
     }
     const QString avatarText = bundle.value(QStringLiteral("AvatarServiceURL"));
-    const auto avatar = parsedUrl(avatarText);
+    const auto avatar = ServiceTransports::parseAddress(avatarText);
     if (!avatar)
         return {};
     // The generation service sits beside the appearance-analysis service.
@@ -98,7 +66,7 @@ RemoteCharacterGenerator::RemoteCharacterGenerator(std::optional<QUrl> endpoint,
 RemoteCharacterGenerator::RemoteCharacterGenerator(Endpoint endpoint, Transport transport)
     : m_endpoint(std::move(endpoint.url))
     , m_usable(endpoint.usable)
-    , m_transport(transport ? std::move(transport) : defaultTransport())
+    , m_transport(transport ? std::move(transport) : ServiceTransports::standard())
 { }
 
 std::optional<QUrl> RemoteCharacterGenerator::usableEndpoint() const
@@ -136,7 +104,7 @@ QCoro::Task<CharacterAvailabilityResult> RemoteCharacterGenerator::availability(
         co_return *availability;
     }
     co_return CharacterServiceAvailability { false, QStringLiteral("service_unavailable"),
-        errorBodyMessage(reply->body).value_or(kUnavailableMessage), {} };
+        ServiceTransports::errorMessage(reply->body).value_or(kUnavailableMessage), {} };
 }
 
 QCoro::Task<CharacterGenerationResult> RemoteCharacterGenerator::generate(CharacterGenerationInput input)
@@ -169,8 +137,8 @@ QCoro::Task<CharacterGenerationResult> RemoteCharacterGenerator::generate(Charac
             co_return std::unexpected(CharacterServiceError(output.error()));
         co_return std::move(*output);
     }
-    co_return std::unexpected(CharacterServiceError(
-        CharacterPackFailure { errorBodyMessage(reply->body).value_or(kGenerateUnfinishedMessage) }));
+    co_return std::unexpected(CharacterServiceError(CharacterPackFailure {
+        ServiceTransports::errorMessage(reply->body).value_or(kGenerateUnfinishedMessage) }));
 }
 
 } // namespace glimplet

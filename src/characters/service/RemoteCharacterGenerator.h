@@ -1,7 +1,7 @@
 #pragma once
 
 #include "characters/service/CharacterImageGenerating.h"
-#include "platform/net/HttpClient.h"
+#include "characters/service/ServiceTransport.h"
 
 #include <QUrl>
 #include <functional>
@@ -17,8 +17,8 @@ using CharacterAvailabilityResult = std::expected<CharacterServiceAvailability, 
 // nothing is sent unless that address is https.
 class RemoteCharacterGenerator : public CharacterImageGenerating {
 public:
-    // Carries one request and gives the whole response. The default sends it through an HttpClient.
-    using Transport = std::function<QCoro::Task<HttpResult>(HttpRequest)>;
+    // The default sends through an HttpClient.
+    using Transport = ServiceTransport;
 
     // "CharacterPackServiceURL" as written; without it, the folder of "AvatarServiceURL" with
     // "avatar-pack" as its last component. An empty value counts as not set.
