@@ -1,0 +1,387 @@
+#include "characters/packs/CharacterPackModel.h"
+
+#include "characters/service/CharacterGenerationMetadata.h"
+#include "characters/service/CharacterPoseCatalogue.h"
+#include "support/FakeClock.h"
+#include "support/QtPrinters.h"
+#include "support/RunTask.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QCoroSignal>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace glimplet {
+
+// Holds back the fake service's answers until the test opens it.
+class AnswerGate : public QObject {
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+namespace {
+
+QByteArray imageBytes(QColor color, QSize size = QSize(64, 48), const char* format = "png")
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Draws a differently coloured image per request, or answers with what the test queued.
+class FakeGenerator final : public CharacterImageGenerating {
+public:
+    QList<CharacterGenerationInput> requests;
+    std::deque<CharacterGenerationResult> answers;
+    AnswerGate* gate = nullptr;
+
+    QCoro::Task<CharacterGenerationResult> generate(CharacterGenerationInput input) override
+    {
+        requests.append(input);
+        if (gate)
+            co_await qCoro(gate, &AnswerGate::opened);
+        if (!answers.empty()) {
+            CharacterGenerationResult answer = answers.front();
+            answers.pop_front();
+            co_return answer;
+        }
+        CharacterGenerationOutput output;
+        output.image = imageBytes(QColor::fromHsv(int(requests.size()) * 40 % 360, 200, 200));
+        output.requestID = QStringLiteral("SERVICE-%1").arg(requests.size());
+        output.model = QStringLiteral("test-model");
+        co_return output;
+    }
+};
+
+class CharacterPackModelTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString root = folder.filePath(QStringLiteral("CharacterPacks"));
+    CharacterPackLibrary library { root };
+    std::shared_ptr<FakeGenerator> generator = std::make_shared<FakeGenerator>();
+    FakeClock clock { QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc()) };
+
+    std::unique_ptr<CharacterPackModel> makeModel()
+    {
+        return std::make_unique<CharacterPackModel>(library, generator, clock);
+    }
+
+    QString path(const QString& name) const { return QDir(root).filePath(name); }
+
+    QByteArray fileBytes(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void put(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(library.write(bytes, name)); }
+
+    CharacterPackState stored() const
+    {
+        auto state = library.loadState();
+        EXPECT_TRUE(state.has_value());
+        return state.value_or(CharacterPackState::empty());
+    }
+
+    // A new character's preview with `held` images stored already.
+    CharacterPackOperation preview(const QString& status, int held = 0)
+    {
+        CharacterPackOperation operation;
+        operation.id = QStringLiteral("OP");
+        operation.kind = QStringLiteral("preview");
+        operation.status = status;
+        operation.total = 2;
+        operation.referenceFile = QStringLiteral("PHOTO.jpg");
+        operation.photoChanged = true;
+        for (int i = 0; i < held; ++i)
+            operation.images.append({ QStringLiteral("OP-%1.png").arg(i), *operation.poseName(i), 2 });
+        if (status == QLatin1String("running"))
+            operation.requestID = QStringLiteral("REQ");
+        return operation;
+    }
+
+    void storeOperation(const CharacterPackOperation& operation)
+    {
+        CharacterPackState state;
+        state.operation = operation;
+        ASSERT_TRUE(library.save(state));
+    }
+};
+
+TEST_F(CharacterPackModelTest, PreviewGenerationStoresEveryImageWithItsSidecarAndSelectsTheNewCharacter)
+{
+    auto model = makeModel();
+    ASSERT_TRUE(model->loaded());
+    const QByteArray photo = imageBytes(Qt::darkGray, QSize(120, 90), "jpeg");
+    model->setPhoto(photo);
+    model->setChanges({ { QStringLiteral("hairColor"), QStringLiteral("Gray") } });
+
+    ASSERT_TRUE(runTask(model->startGeneration(false, std::nullopt, true)));
+    EXPECT_EQ(model->error(), std::nullopt);
+    EXPECT_FALSE(model->busy());
+
+    ASSERT_EQ(generator->requests.size(), 2);
+    const CharacterGenerationInput& first = generator->requests.at(0);
+    const CharacterGenerationInput& second = generator->requests.at(1);
+    EXPECT_EQ(first.photo, photo);
+    EXPECT_FALSE(first.character.has_value()) << "the first look of a new character has nothing to go by";
+    ASSERT_TRUE(second.character.has_value()) << "the second look follows the first";
+    EXPECT_TRUE(first.photoChanged);
+    EXPECT_NE(first.requestID, second.requestID);
+    EXPECT_EQ(first.changes, canonicalizeOptionValues({ { QStringLiteral("hairColor"), QStringLiteral("Gray") } }));
+
+    const CharacterPackState state = stored();
+    EXPECT_FALSE(state.operation.has_value());
+    ASSERT_EQ(state.versions.size(), 1);
+    const CharacterPackVersion& version = state.versions.first();
+    EXPECT_EQ(state.selectedVersionID, version.id);
+    EXPECT_TRUE(QFile::exists(path(version.referenceFile)));
+    EXPECT_EQ(fileBytes(version.referenceFile), photo);
+    ASSERT_EQ(version.images.size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const CharacterPackImage& image = version.images.at(i);
+        EXPECT_EQ(image.assetID, QStringLiteral("%1-%2.png").arg(version.id).arg(i));
+        EXPECT_EQ(image.poseContractVersion, 2);
+        EXPECT_FALSE(fileBytes(image.assetID).isEmpty());
+        const auto sidecar = CharacterGenerationMetadata::decode(fileBytes(image.assetID + QStringLiteral(".json")));
+        ASSERT_TRUE(sidecar.has_value()) << image.assetID.toStdString();
+        EXPECT_EQ(sidecar->requestID, QStringLiteral("SERVICE-%1").arg(i + 1)) << "the service's id is kept";
+        EXPECT_EQ(sidecar->model, QStringLiteral("test-model"));
+        EXPECT_EQ(sidecar->poseName, image.pose);
+        EXPECT_EQ(sidecar->poseContractVersion, 2);
+        EXPECT_DOUBLE_EQ(sidecar->savedAt, clock.wallNow().toSecsSinceEpoch() - 978307200.0);
+    }
+    EXPECT_EQ(version.images.at(0).pose.isEmpty(), false);
+
+    // What the views see matches what was stored.
+    EXPECT_EQ(model->state().toJson(), state.toJson());
+    EXPECT_TRUE(model->images().contains(version.images.at(0).assetID));
+    EXPECT_TRUE(model->images().contains(version.images.at(1).assetID));
+    EXPECT_EQ(model->photo(), std::nullopt);
+    EXPECT_TRUE(model->changes().isEmpty());
+}
+
+TEST_F(CharacterPackModelTest, AFailedRequestLeavesTheOperationFailedAndResumable)
+{
+    struct Case {
+        const char* name;
+        CharacterGenerationResult answer;
+        QString message;
+    };
+    CharacterGenerationOutput unreadable;
+    unreadable.image = QByteArrayLiteral("not an image");
+    const Case cases[] = {
+        { "service refuses", std::unexpected(CharacterServiceError(CharacterPackFailure { QStringLiteral("Slow down.") })),
+            QStringLiteral("Slow down.") },
+        { "unreadable image", unreadable, QStringLiteral("The service returned an unreadable image.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseFolder;
+        library = CharacterPackLibrary(caseFolder.filePath(QStringLiteral("lib")));
+        root = library.root();
+        generator->requests.clear();
+        generator->answers = { c.answer };
+        put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+        storeOperation(preview(QStringLiteral("ready")));
+        auto model = makeModel();
+
+        ASSERT_TRUE(runTask(model->resumeGeneration()));
+        EXPECT_EQ(model->error(), c.message);
+        EXPECT_FALSE(model->busy());
+        const CharacterPackState failed = stored();
+        ASSERT_TRUE(failed.operation.has_value());
+        EXPECT_EQ(failed.operation->status, QStringLiteral("failed"));
+        EXPECT_EQ(failed.operation->error, c.message);
+        EXPECT_TRUE(failed.operation->images.isEmpty());
+        EXPECT_EQ(model->state().operation->status, QStringLiteral("failed"));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("OP-0.png"))));
+
+        // Trying again goes on from where it stopped and completes the character.
+        ASSERT_TRUE(runTask(model->resumeGeneration()));
+        EXPECT_EQ(model->error(), std::nullopt);
+        const CharacterPackState done = stored();
+        EXPECT_FALSE(done.operation.has_value());
+        ASSERT_EQ(done.versions.size(), 1);
+        EXPECT_EQ(done.versions.first().images.size(), 2);
+        EXPECT_EQ(generator->requests.size(), 3);
+    }
+}
+
+TEST_F(CharacterPackModelTest, LaunchPausesAGenerationLeftRunningOnlyWhenItHoldsTheLock)
+{
+    struct Case {
+        const char* status;
+        bool otherProcessHoldsLock;
+        const char* publishedStatus;
+        bool rewritten;
+        bool mayResume;
+    };
+    const Case cases[] = {
+        { "running", false, "paused", true, true },
+        { "ready", false, "ready", false, true },
+        { "paused", false, "paused", false, true },
+        { "failed", false, "failed", false, false },
+        { "running", true, "running", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + (c.otherProcessHoldsLock ? " while locked" : ""));
+        storeOperation(preview(QString::fromLatin1(c.status)));
+        const QByteArray before = fileBytes(QStringLiteral("library.json"));
+        CharacterLibraryResult<CharacterPackLibraryLock> held = std::unexpected(CharacterPackFailure {});
+        if (c.otherProcessHoldsLock)
+            held = library.lock();
+
+        auto model = makeModel();
+        EXPECT_TRUE(model->loaded());
+        EXPECT_EQ(model->error(), std::nullopt);
+        EXPECT_EQ(model->mayResumeAfterLaunch(), c.mayResume);
+        ASSERT_TRUE(model->state().operation.has_value());
+        EXPECT_EQ(model->state().operation->status, QString::fromLatin1(c.publishedStatus));
+        EXPECT_EQ(fileBytes(QStringLiteral("library.json")) != before, c.rewritten);
+        if (c.rewritten) {
+            EXPECT_EQ(stored().operation->status, QStringLiteral("paused"));
+            EXPECT_FALSE(stored().operation->requestID.has_value());
+        }
+    }
+}
+
+TEST_F(CharacterPackModelTest, LaunchLeavesAnUnreadableLibraryAsItIs)
+{
+    ASSERT_TRUE(library.ensureRoot());
+    put(QStringLiteral("library.json"), QByteArrayLiteral("{\"versions\": 3}"));
+    auto model = makeModel();
+    EXPECT_EQ(model->error(),
+        QStringLiteral("Your saved character library could not be read. It has not been reset or overwritten."));
+    EXPECT_FALSE(model->loaded());
+    EXPECT_FALSE(model->mayResumeAfterLaunch());
+    EXPECT_EQ(fileBytes(QStringLiteral("library.json")), QByteArrayLiteral("{\"versions\": 3}"));
+
+    // A first launch has nothing to read and writes nothing.
+    QTemporaryDir fresh;
+    library = CharacterPackLibrary(fresh.filePath(QStringLiteral("new")));
+    auto first = makeModel();
+    EXPECT_TRUE(first->loaded());
+    EXPECT_EQ(first->error(), std::nullopt);
+    EXPECT_TRUE(QFile::exists(fresh.filePath(QStringLiteral("new/library.lock"))));
+    EXPECT_FALSE(QFile::exists(fresh.filePath(QStringLiteral("new/library.json"))));
+}
+
+TEST_F(CharacterPackModelTest, OneActionAtATimeHoldingTheLockForTheWholeGeneration)
+{
+    AnswerGate gate;
+    generator->gate = &gate;
+    put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+    storeOperation(preview(QStringLiteral("paused")));
+    auto model = makeModel();
+
+    bool generationDone = false;
+    auto generation = [](CharacterPackModel* m, bool* done) -> QCoro::Task<> {
+        co_await m->resumeGeneration();
+        *done = true;
+    };
+    generation(model.get(), &generationDone);
+    ASSERT_EQ(generator->requests.size(), 1);
+    EXPECT_TRUE(model->busy());
+    EXPECT_EQ(stored().operation->status, QStringLiteral("running"));
+    const auto outside = library.lock();
+    ASSERT_FALSE(outside.has_value()) << "the lock is held while the service works";
+
+    // Asked for meanwhile: dropped without a word.
+    QSignalSpy errors(model.get(), &CharacterPackModel::errorChanged);
+    ASSERT_TRUE(runTask(model->cancelGeneration(), std::chrono::milliseconds(500)));
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_TRUE(model->state().operation.has_value());
+
+    gate.open();
+    QCoreApplication::processEvents();
+    gate.open();
+    for (int i = 0; i < 20 && !generationDone; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(generationDone);
+    EXPECT_FALSE(model->busy());
+    EXPECT_EQ(stored().versions.size(), 1);
+
+    // Another copy of the program holding the lock fails every action with the lock message.
+    generator->gate = nullptr;
+    auto held = library.lock();
+    ASSERT_TRUE(held.has_value());
+    ASSERT_TRUE(runTask(model->selectVersion(model->state().versions.first())));
+    EXPECT_EQ(model->error(), QStringLiteral("Character generation is already open in another Glimplet process."));
+    EXPECT_FALSE(model->busy());
+}
+
+TEST_F(CharacterPackModelTest, AnImageAlreadyOnDiskIsTakenOverWithoutANewRequest)
+{
+    // The first image reached the disk but its state did not, and the reference photo is gone too.
+    storeOperation(preview(QStringLiteral("running")));
+    const QByteArray firstImage = imageBytes(Qt::red, QSize(80, 60));
+    put(QStringLiteral("OP-0.png"), firstImage);
+    auto model = makeModel();
+    ASSERT_TRUE(model->mayResumeAfterLaunch());
+
+    ASSERT_TRUE(runTask(model->resumeGeneration()));
+    EXPECT_EQ(model->error(), std::nullopt);
+    ASSERT_EQ(generator->requests.size(), 1) << "only the second image is asked for";
+    ASSERT_TRUE(generator->requests.first().character.has_value());
+    EXPECT_EQ(QImage::fromData(*generator->requests.first().character).size(), QSize(80, 60));
+
+    const CharacterPackState state = stored();
+    ASSERT_EQ(state.versions.size(), 1);
+    const CharacterPackVersion& version = state.versions.first();
+    ASSERT_EQ(version.images.size(), 2);
+    EXPECT_EQ(version.images.at(0).assetID, QStringLiteral("OP-0.png"));
+    EXPECT_EQ(version.images.at(0).poseContractVersion, std::nullopt);
+    EXPECT_EQ(fileBytes(QStringLiteral("OP-0.png")), firstImage);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("OP-0.png.json"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("OP-1.png.json"))));
+    // The missing photo was made again from the character so far.
+    EXPECT_EQ(version.referenceFile, QStringLiteral("OP-recovered-photo.jpg"));
+    EXPECT_EQ(generator->requests.first().photo, fileBytes(QStringLiteral("OP-recovered-photo.jpg")));
+    EXPECT_EQ(QImage::fromData(generator->requests.first().photo).size(), QSize(80, 60));
+}
+
+TEST_F(CharacterPackModelTest, ANameIsTrimmedAndCutAndABlankNameIsNoAction)
+{
+    put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+    storeOperation(preview(QStringLiteral("ready")));
+    auto model = makeModel();
+    ASSERT_TRUE(runTask(model->resumeGeneration()));
+    const CharacterPackVersion version = model->state().versions.first();
+
+    QSignalSpy busy(model.get(), &CharacterPackModel::busyChanged);
+    ASSERT_TRUE(runTask(model->renameVersion(version, QStringLiteral("  \n "))));
+    EXPECT_EQ(busy.count(), 0);
+    EXPECT_FALSE(stored().versions.first().name.has_value());
+
+    ASSERT_TRUE(runTask(model->renameVersion(version, QStringLiteral("  ") + QString(40, QLatin1Char('x')))));
+    EXPECT_EQ(stored().versions.first().name, QString(30, QLatin1Char('x')));
+    // Cut by what the user sees as characters, not by code units.
+    const QString flag = QStringLiteral("\U0001F1EB\U0001F1F7");
+    QString flags;
+    for (int i = 0; i < 31; ++i)
+        flags += flag;
+    ASSERT_TRUE(runTask(model->renameVersion(version, flags)));
+    EXPECT_EQ(stored().versions.first().name, flags.left(30 * flag.size()));
+}
+
+} // namespace
+
+} // namespace glimplet
+
+#include "CharacterPackModelTest.moc"
