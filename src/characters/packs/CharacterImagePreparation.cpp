@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,25 +10,25 @@ namespace glimplet {
 
 namespace {
 
-    constexpr int kAssetLongSide = 512;
-    constexpr qsizetype kAssetMaxBytes = 1'300'000;
-    constexpr double kPhotoLongSide = 1200;
-    constexpr qsizetype kPhotoMaxBytes = 1'500'000;
-    constexpr int kPhotoQuality = 78;
+constexpr int kAssetLongSide = 512;
+constexpr qsizetype kAssetMaxBytes = 1'300'000;
+constexpr double kPhotoLongSide = 1200;
+constexpr qsizetype kPhotoMaxBytes = 1'500'000;
+constexpr int kPhotoQuality = 78;
 
-    std::optional<QByteArray> encoded(const QImage& image, const char* format, int quality = -1)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        if (!buffer.open(QIODevice::WriteOnly))
-            return std::nullopt;
-        QImageWriter writer(&buffer, format);
-        if (quality >= 0)
-            writer.setQuality(quality);
-        if (!writer.write(image))
-            return std::nullopt;
-        return bytes;
-    }
+std::optional<QByteArray> encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        return std::nullopt;
+    return bytes;
+}
 
 } // namespace
 
@@ -66,8 +65,8 @@ std::optional<QByteArray> preparedPhotoJPEG(const QImage& image)
     const double scale = std::min(1.0, kPhotoLongSide / longSide);
     const QSizeF size = points * scale;
     // The canvas has one pixel per point; a fraction of a point takes a whole pixel.
-    const QSize pixels(std::max(1, int(std::ceil(size.width() - 1e-9))),
-        std::max(1, int(std::ceil(size.height() - 1e-9))));
+    const QSize pixels(
+        std::max(1, int(std::ceil(size.width() - 1e-9))), std::max(1, int(std::ceil(size.height() - 1e-9))));
 
     // JPEG has no transparency: what is transparent in the source comes out white, not black.
     QImage target(pixels, QImage::Format_RGB32);

@@ -18,76 +18,79 @@ namespace glimplet {
 
 namespace {
 
-    const QString kLaunchReadMessage = QStringLiteral(
-        "Your saved character library could not be read. It has not been reset or overwritten.");
-    const QString kConnectionMessage
-        = QStringLiteral("Could not check character creation right now. Check your connection and try again.");
-    const QString kUnavailableMessage = QStringLiteral("Character generation is unavailable right now.");
-    const QString kVersionGoneMessage = QStringLiteral("This character is no longer in your library.");
-    const QString kPhotoMissingMessage
-        = QStringLiteral("Your reference photo is missing. Redo the photos to continue.");
-    const QString kStillRunningMessage = QStringLiteral("Wait for the current image to finish.");
-    const QString kNoPoseMessage
-        = QStringLiteral("No saved character pose can be read. Redo the photos to continue.");
-    const QString kNoPhotoMessage
-        = QStringLiteral("The saved photo could not be read. Redo the photos to continue.");
-    const QString kUnreadableReplyMessage = QStringLiteral("The service returned an unreadable image.");
-    // An operation from a state file of other origin can ask for more images than its pose list names.
-    const QString kUnknownPoseMessage = QStringLiteral(
-        "This generation asks for a pose that is not known. Cancel the unfinished generation to go on.");
+const QString kLaunchReadMessage
+    = QStringLiteral("Your saved character library could not be read. It has not been reset or overwritten.");
+const QString kConnectionMessage
+    = QStringLiteral("Could not check character creation right now. Check your connection and try again.");
+const QString kUnavailableMessage = QStringLiteral("Character generation is unavailable right now.");
+const QString kVersionGoneMessage = QStringLiteral("This character is no longer in your library.");
+const QString kPhotoMissingMessage
+    = QStringLiteral("Your reference photo is missing. Redo the photos to continue.");
+const QString kStillRunningMessage = QStringLiteral("Wait for the current image to finish.");
+const QString kNoPoseMessage
+    = QStringLiteral("No saved character pose can be read. Redo the photos to continue.");
+const QString kNoPhotoMessage
+    = QStringLiteral("The saved photo could not be read. Redo the photos to continue.");
+const QString kUnreadableReplyMessage = QStringLiteral("The service returned an unreadable image.");
+// An operation from a state file of other origin can ask for more images than its pose list names.
+const QString kUnknownPoseMessage = QStringLiteral(
+    "This generation asks for a pose that is not known. Cancel the unfinished generation to go on.");
 
-    constexpr int kMaxNameLength = 30;
-    constexpr qint64 kDefaultPoseContractVersion = 2;
-    constexpr double kReferenceDateOffset = 978307200.0; // 2001-01-01 00:00:00 UTC in Unix seconds
+constexpr int kMaxNameLength = 30;
+constexpr qint64 kDefaultPoseContractVersion = 2;
+constexpr double kReferenceDateOffset = 978307200.0; // 2001-01-01 00:00:00 UTC in Unix seconds
 
-    CharacterPackModel::ActionResult fail(const QString& message)
-    {
-        return std::unexpected(CharacterPackFailure { message });
+CharacterPackModel::ActionResult fail(const QString& message)
+{
+    return std::unexpected(CharacterPackFailure { message });
+}
+
+QString newIdentifier()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool isStatus(const CharacterPackState& state, const char* status)
+{
+    return state.operation && state.operation->status == QLatin1String(status);
+}
+
+std::optional<QImage> decodedImage(const QByteArray& bytes)
+{
+    auto image = ImageLoader::loadData(bytes);
+    if (!image || image->isNull())
+        return std::nullopt;
+    return std::move(*image);
+}
+
+// The bytes of a library file, or none when its name is not a plain file name or it cannot be read.
+std::optional<QByteArray> readLibraryFile(const CharacterPackLibrary& library, const QString& name)
+{
+    const auto path = library.fileURL(name);
+    if (!path)
+        return std::nullopt;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// The first user-perceived characters of a trimmed name.
+QString preparedName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
+    int count = 0;
+    qsizetype end = 0;
+    while (count < kMaxNameLength) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+        ++count;
     }
-
-    QString newIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
-
-    bool isStatus(const CharacterPackState& state, const char* status)
-    {
-        return state.operation && state.operation->status == QLatin1String(status);
-    }
-
-    std::optional<QImage> decodedImage(const QByteArray& bytes)
-    {
-        auto image = ImageLoader::loadData(bytes);
-        if (!image || image->isNull())
-            return std::nullopt;
-        return std::move(*image);
-    }
-
-    // The bytes of a library file, or none when its name is not a plain file name or it cannot be read.
-    std::optional<QByteArray> readLibraryFile(const CharacterPackLibrary& library, const QString& name)
-    {
-        const auto path = library.fileURL(name);
-        if (!path)
-            return std::nullopt;
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    }
-
-    // The first user-perceived characters of a trimmed name.
-    QString preparedName(const QString& name)
-    {
-        const QString trimmed = name.trimmed();
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
-        int count = 0;
-        qsizetype end = 0;
-        while (count < kMaxNameLength) {
-            const qsizetype next = finder.toNextBoundary();
-            if (next < 0)
-                break;
-            end = next;
-            ++count;
-        }
-        return trimmed.left(end);
-    }
+    return trimmed.left(end);
+}
 
 } // namespace
 
@@ -297,10 +300,11 @@ QCoro::Task<> CharacterPackModel::resumeGeneration()
     co_await std::move(action);
 }
 
-QCoro::Task<> CharacterPackModel::startGeneration(bool pack, std::optional<QString> versionID, bool freshPhoto)
+QCoro::Task<> CharacterPackModel::startGeneration(
+    bool pack, std::optional<QString> versionID, bool freshPhoto)
 {
-    QCoro::Task<bool> action
-        = performAction([this, pack, versionID, freshPhoto] { return startBody(pack, versionID, freshPhoto); });
+    QCoro::Task<bool> action = performAction(
+        [this, pack, versionID, freshPhoto] { return startBody(pack, versionID, freshPhoto); });
     co_await std::move(action);
 }
 
@@ -321,7 +325,8 @@ QCoro::Task<> CharacterPackModel::renameVersion(CharacterPackVersion version, QS
     const QString prepared = preparedName(name);
     if (prepared.isEmpty())
         co_return;
-    QCoro::Task<bool> action = performAction([this, id = version.id, prepared] { return renameBody(id, prepared); });
+    QCoro::Task<bool> action
+        = performAction([this, id = version.id, prepared] { return renameBody(id, prepared); });
     co_await std::move(action);
 }
 
@@ -673,8 +678,6 @@ QCoro::Task<CharacterPackModel::ActionResult> CharacterPackModel::runPass()
         co_return fail(kUnavailableMessage);
     if (!output)
         co_return fail(describe(output.error()));
-    if (!m_state.operation || m_state.operation->id != operation.id)
-        co_return fail(kUnknownPoseMessage);
     if (!decodedImage(output->image))
         co_return fail(kUnreadableReplyMessage);
 

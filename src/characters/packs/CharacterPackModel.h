@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-
 #include <expected>
 #include <functional>
 #include <memory>
@@ -86,8 +85,8 @@ public:
     QCoro::Task<> resumeGeneration();
     // A pose pack (`pack`) for the saved character `versionID` (or the selected one), or the two
     // foundation looks of a new character (`freshPhoto`) or of a revision of the selected one.
-    QCoro::Task<> startGeneration(bool pack, std::optional<QString> versionID = std::nullopt,
-        bool freshPhoto = false);
+    QCoro::Task<> startGeneration(
+        bool pack, std::optional<QString> versionID = std::nullopt, bool freshPhoto = false);
     QCoro::Task<> cancelGeneration();
     QCoro::Task<> selectVersion(CharacterPackVersion version);
     QCoro::Task<> renameVersion(CharacterPackVersion version, QString name);

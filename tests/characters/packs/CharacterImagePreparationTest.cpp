@@ -1,7 +1,6 @@
 #include "characters/packs/CharacterImagePreparation.h"
 
 #include <QImage>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {

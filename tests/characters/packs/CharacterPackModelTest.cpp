@@ -2,22 +2,21 @@
 
 #include "characters/service/CharacterGenerationMetadata.h"
 #include "characters/service/CharacterPoseCatalogue.h"
+#include "characters/service/RemoteCharacterGenerator.h"
 #include "support/FakeClock.h"
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
 
 #include <QBuffer>
+#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <QCoroSignal>
-
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <gtest/gtest.h>
 
 namespace glimplet {
 
@@ -143,7 +142,8 @@ TEST_F(CharacterPackModelTest, PreviewGenerationStoresEveryImageWithItsSidecarAn
     ASSERT_TRUE(second.character.has_value()) << "the second look follows the first";
     EXPECT_TRUE(first.photoChanged);
     EXPECT_NE(first.requestID, second.requestID);
-    EXPECT_EQ(first.changes, canonicalizeOptionValues({ { QStringLiteral("hairColor"), QStringLiteral("Gray") } }));
+    EXPECT_EQ(
+        first.changes, canonicalizeOptionValues({ { QStringLiteral("hairColor"), QStringLiteral("Gray") } }));
 
     const CharacterPackState state = stored();
     EXPECT_FALSE(state.operation.has_value());
@@ -158,7 +158,8 @@ TEST_F(CharacterPackModelTest, PreviewGenerationStoresEveryImageWithItsSidecarAn
         EXPECT_EQ(image.assetID, QStringLiteral("%1-%2.png").arg(version.id).arg(i));
         EXPECT_EQ(image.poseContractVersion, 2);
         EXPECT_FALSE(fileBytes(image.assetID).isEmpty());
-        const auto sidecar = CharacterGenerationMetadata::decode(fileBytes(image.assetID + QStringLiteral(".json")));
+        const auto sidecar
+            = CharacterGenerationMetadata::decode(fileBytes(image.assetID + QStringLiteral(".json")));
         ASSERT_TRUE(sidecar.has_value()) << image.assetID.toStdString();
         EXPECT_EQ(sidecar->requestID, QStringLiteral("SERVICE-%1").arg(i + 1)) << "the service's id is kept";
         EXPECT_EQ(sidecar->model, QStringLiteral("test-model"));
@@ -186,7 +187,8 @@ TEST_F(CharacterPackModelTest, AFailedRequestLeavesTheOperationFailedAndResumabl
     CharacterGenerationOutput unreadable;
     unreadable.image = QByteArrayLiteral("not an image");
     const Case cases[] = {
-        { "service refuses", std::unexpected(CharacterServiceError(CharacterPackFailure { QStringLiteral("Slow down.") })),
+        { "service refuses",
+            std::unexpected(CharacterServiceError(CharacterPackFailure { QStringLiteral("Slow down.") })),
             QStringLiteral("Slow down.") },
         { "unreadable image", unreadable, QStringLiteral("The service returned an unreadable image.") },
     };
@@ -267,7 +269,8 @@ TEST_F(CharacterPackModelTest, LaunchLeavesAnUnreadableLibraryAsItIs)
     put(QStringLiteral("library.json"), QByteArrayLiteral("{\"versions\": 3}"));
     auto model = makeModel();
     EXPECT_EQ(model->error(),
-        QStringLiteral("Your saved character library could not be read. It has not been reset or overwritten."));
+        QStringLiteral(
+            "Your saved character library could not be read. It has not been reset or overwritten."));
     EXPECT_FALSE(model->loaded());
     EXPECT_FALSE(model->mayResumeAfterLaunch());
     EXPECT_EQ(fileBytes(QStringLiteral("library.json")), QByteArrayLiteral("{\"versions\": 3}"));
@@ -322,7 +325,8 @@ TEST_F(CharacterPackModelTest, OneActionAtATimeHoldingTheLockForTheWholeGenerati
     auto held = library.lock();
     ASSERT_TRUE(held.has_value());
     ASSERT_TRUE(runTask(model->selectVersion(model->state().versions.first())));
-    EXPECT_EQ(model->error(), QStringLiteral("Character generation is already open in another Glimplet process."));
+    EXPECT_EQ(
+        model->error(), QStringLiteral("Character generation is already open in another Glimplet process."));
     EXPECT_FALSE(model->busy());
 }
 
@@ -378,6 +382,103 @@ TEST_F(CharacterPackModelTest, ANameIsTrimmedAndCutAndABlankNameIsNoAction)
         flags += flag;
     ASSERT_TRUE(runTask(model->renameVersion(version, flags)));
     EXPECT_EQ(stored().versions.first().name, flags.left(30 * flag.size()));
+}
+
+TEST_F(CharacterPackModelTest, APauseLetsTheImageInFlightFinishAndStopsBeforeTheNext)
+{
+    AnswerGate gate;
+    generator->gate = &gate;
+    put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+    storeOperation(preview(QStringLiteral("ready")));
+    auto model = makeModel();
+
+    bool done = false;
+    auto generation = [](CharacterPackModel* m, bool* finished) -> QCoro::Task<> {
+        co_await m->resumeGeneration();
+        *finished = true;
+    };
+    generation(model.get(), &done);
+    ASSERT_EQ(generator->requests.size(), 1);
+    model->setPauseRequested(true);
+    gate.open();
+    for (int i = 0; i < 20 && !done; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(generator->requests.size(), 1);
+    EXPECT_EQ(model->error(), std::nullopt);
+    const CharacterPackState state = stored();
+    ASSERT_TRUE(state.operation.has_value());
+    EXPECT_EQ(state.operation->images.size(), 1);
+    EXPECT_EQ(state.operation->status, QStringLiteral("ready"));
+}
+
+TEST_F(CharacterPackModelTest, RefusedActionsChangeNothing)
+{
+    put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+    storeOperation(preview(QStringLiteral("ready")));
+    auto model = makeModel();
+    ASSERT_TRUE(runTask(model->resumeGeneration()));
+    CharacterPackVersion version = model->state().versions.first();
+    QFile::remove(path(version.referenceFile));
+    const QByteArray before = fileBytes(QStringLiteral("library.json"));
+
+    ASSERT_TRUE(runTask(model->startGeneration(true, QStringLiteral("GONE"))));
+    EXPECT_EQ(model->error(), QStringLiteral("This character is no longer in your library."));
+    const auto reopened = runTask(model->reopenVersion(version, std::nullopt, {}));
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_FALSE(*reopened);
+    EXPECT_EQ(
+        model->error(), QStringLiteral("Your reference photo is missing. Redo the photos to continue."));
+    ASSERT_TRUE(runTask(model->startGeneration(false, std::nullopt, true)));
+    EXPECT_EQ(model->error(), QStringLiteral("Take a photo or upload one first."));
+    EXPECT_EQ(fileBytes(QStringLiteral("library.json")), before);
+    EXPECT_EQ(generator->requests.size(), 2);
+
+    // With the photo given, the character leaves the library and its photo and settings are staged.
+    const QByteArray photo = imageBytes(Qt::blue, QSize(30, 30), "jpeg");
+    const auto staged = runTask(model->reopenVersion(version, photo, {}));
+    ASSERT_TRUE(staged.has_value());
+    EXPECT_TRUE(*staged);
+    EXPECT_TRUE(stored().versions.isEmpty());
+    EXPECT_EQ(model->photo(), photo);
+    EXPECT_EQ(model->changes(), version.settings);
+}
+
+TEST_F(CharacterPackModelTest, AvailabilityComesFromTheServiceAndIsAskedAgainAfterAFailedGeneration)
+{
+    QList<QByteArray> methods;
+    HttpResult probeAnswer = std::unexpected(HttpError { HttpErrorKind::network, QStringLiteral("offline") });
+    auto transport = [&](HttpRequest request) -> QCoro::Task<HttpResult> {
+        methods.append(request.method);
+        if (request.method == "GET")
+            co_return probeAnswer;
+        co_return HttpResponse { 503, {}, QByteArrayLiteral("{\"error\":{\"message\":\"Busy.\"}}") };
+    };
+    auto remote = std::make_shared<RemoteCharacterGenerator>(
+        std::optional(QUrl(QStringLiteral("https://characters.example/pack"))), transport);
+    put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+    storeOperation(preview(QStringLiteral("ready")));
+    CharacterPackModel model(library, remote, clock);
+    EXPECT_TRUE(model.serviceAvailability().available);
+
+    ASSERT_TRUE(runTask(model.refreshServiceAvailability()));
+    EXPECT_EQ(model.serviceAvailability(),
+        (CharacterServiceAvailability { false, QStringLiteral("connection"),
+            QStringLiteral(
+                "Could not check character creation right now. Check your connection and try again."),
+            std::nullopt }));
+    EXPECT_FALSE(model.isServiceUsable());
+
+    // The service answers the probe again, then refuses the image: the generation fails and the
+    // availability is asked for once more.
+    probeAnswer
+        = HttpResponse { 200, {}, QByteArrayLiteral("{\"available\":false,\"reason\":\"rate_limit\"}") };
+    methods.clear();
+    ASSERT_TRUE(runTask(model.resumeGeneration()));
+    EXPECT_EQ(model.error(), QStringLiteral("Busy."));
+    EXPECT_EQ(methods, (QList<QByteArray> { "POST", "GET" }));
+    EXPECT_EQ(model.serviceAvailability().reason, QStringLiteral("rate_limit"));
+    EXPECT_TRUE(model.isServiceUsable()) << "a usage limit still lets stickers be completed";
 }
 
 } // namespace
