@@ -30,7 +30,8 @@ Popover::Popover(Behavior behavior, QSize contentSize, QWidget* content)
 
 QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& available)
 {
-    int x = anchor.center().x() - size.width() / 2;
+    // The middle of the icon: QRect::center() rounds an even width down.
+    int x = anchor.left() + anchor.width() / 2 - size.width() / 2;
     int y = anchor.bottom() + 1 + gapToAnchor;
     if (y + size.height() > available.bottom() + 1)
         y = anchor.top() - gapToAnchor - size.height();

@@ -2,6 +2,7 @@
 
 #include "support/QtPrinters.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace glimplet {

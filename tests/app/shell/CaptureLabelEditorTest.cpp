@@ -65,7 +65,7 @@ TEST_F(CaptureLabelEditorTest, blankAndAlreadyAppliedLabelsAddNothingButEmptyThe
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(state().getMetadata(item("a.png")).labels, QStringList({ "Design", "Work" }));
-    EXPECT_TRUE(shows(editor.get(), "Design"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(editor.get(), "Design"); }, 2000));
 }
 
 TEST_F(CaptureLabelEditorTest, addIsEnabledOnlyForTextThatIsNotBlank)

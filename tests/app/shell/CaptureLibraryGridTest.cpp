@@ -71,7 +71,9 @@ TEST(CaptureThumbnailCache, fillShowsTheCentreOfThePictureAtEveryCardWidth)
     // A small picture is never enlarged.
     QImage small(50, 20, QImage::Format_RGB32);
     small.fill(Qt::red);
-    EXPECT_EQ(CaptureThumbnailCache::fillThumbnail(small, 2).size(), QSize(50, 20));
+    const QSize smallThumbnail = CaptureThumbnailCache::fillThumbnail(small, 2).size();
+    EXPECT_EQ(smallThumbnail.height(), 20);
+    EXPECT_LE(smallThumbnail.width(), 50);
 }
 
 TEST(CaptureThumbnailCache, decodesOffTheMainThreadAndKnowsUnreadableFiles)

@@ -26,8 +26,11 @@ TEST(MenuBarIntroductionView, theButtonReportsEachClickAndTheRingPulsesOnceShown
     EXPECT_TRUE(view.isVisible()); // the host closes the bubble, not the view
 
     using Ring = MenuBarIntroductionView::Ring;
-    EXPECT_EQ(MenuBarIntroductionView::ringAt(0), (Ring { 32, 0.42 }));
-    EXPECT_EQ(MenuBarIntroductionView::ringAt(1), (Ring { 46, 0.08 }));
+    for (const auto& [progress, expected] : { std::pair { 0.0, Ring { 32, 0.42 } }, std::pair { 1.0, Ring { 46, 0.08 } } }) {
+        const Ring ring = MenuBarIntroductionView::ringAt(progress);
+        EXPECT_NEAR(ring.diameter, expected.diameter, 1e-9) << progress;
+        EXPECT_NEAR(ring.opacity, expected.opacity, 1e-9) << progress;
+    }
     const Ring half = MenuBarIntroductionView::ringAt(0.5);
     EXPECT_GT(half.diameter, 39); // eased out: past the middle at half time
     EXPECT_LT(half.opacity, 0.25);

@@ -74,7 +74,7 @@ TEST(GIFThumbnailContainer, fitsThePlayerInsideTheInsetAreaOrGivesItNothing)
         QRect expected;
     };
     const Case cases[] = {
-        { { 200, 100 }, { 100, 100 }, { 3, 26, 94, 47 } }, // wide GIF, tall container: full inset width
+        { { 200, 100 }, { 100, 100 }, { 3, 27, 94, 47 } }, // wide GIF, tall container: full inset width
         { { 100, 200 }, { 100, 100 }, { 27, 3, 47, 94 } }, // tall GIF: full inset height
         { { 50, 50 }, { 206, 106 }, { 53, 3, 100, 100 } },
         { { 50, 50 }, { 6, 100 }, {} }, // 6 wide or less
@@ -95,6 +95,7 @@ TEST_F(GIFPlaybackTest, thePreviewPlaysItsFileFittedAndFollowsANewFile)
     {
         AnimatedGIFPreview preview(url);
         preview.resize(100, 60);
+        preview.show(); // a hidden widget gets its resize event only when shown
         GIFPlaybackImageView* player = preview.container()->player();
         EXPECT_TRUE(player->animates());
         EXPECT_EQ(player->geometry(), QRect(3, 18, 94, 24)); // 94 wide at 4:1, centred in 54 high

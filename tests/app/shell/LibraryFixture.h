@@ -67,10 +67,15 @@ protected:
 
     AppState& state()
     {
-        if (!m_state)
+        if (!m_state) {
+            // The library orders by creation time; files written in one test are a moment apart, so the
+            // order comes from the modification times set by write() instead.
+            auto service = std::make_unique<CaptureService>(settings);
+            service->setBirthTimeReader([](const QFileInfo&) { return QDateTime(); });
             m_state = std::make_unique<AppState>(settings,
                 std::make_unique<CaptureMetadataStore>(defaults, recognizer),
-                std::make_unique<CaptureStackStore>(defaults), std::make_unique<CaptureService>(settings));
+                std::make_unique<CaptureStackStore>(defaults), std::move(service));
+        }
         return *m_state;
     }
 

@@ -195,8 +195,12 @@ TEST_F(SettingsViewTest, aLongExportPathIsShortenedInTheMiddleAndTheButtonStaysI
     EXPECT_TRUE(shown->shownText().startsWith("/home/"));
     EXPECT_TRUE(shown->shownText().endsWith("/end"));
     EXPECT_TRUE(shown->shownText().contains(QStringLiteral("…")));
+    view().show(); // the layout places the button once the form is shown
+    QCoreApplication::processEvents();
     const QRect buttonArea(button->mapTo(&view(), QPoint(0, 0)), button->size());
-    EXPECT_TRUE(QRect(QPoint(0, 0), view().size()).contains(buttonArea));
+    // The form scrolls up and down; the long path must not push the button out sideways.
+    EXPECT_GE(buttonArea.left(), 0);
+    EXPECT_LE(buttonArea.right(), view().width() - 1);
 }
 
 TEST_F(SettingsViewTest, shortcutRowsShowTheLinuxKeyNames)

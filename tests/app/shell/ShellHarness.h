@@ -14,6 +14,8 @@
 #include "support/FakeWorkspace.h"
 #include "support/TemporaryDataHome.h"
 
+#include "TestGIF.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -180,6 +182,8 @@ struct ShellHarness {
     QUrl writeImage(const QString& path, QSize size = QSize(40, 30), const char* format = "PNG") const
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
+        if (QByteArray(format) == "GIF")
+            return writeTestGIF(path, size, 1);
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         image.save(path, format);

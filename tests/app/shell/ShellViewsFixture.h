@@ -2,11 +2,12 @@
 
 #include "app/core/AppSettings.h"
 #include "app/model/AppState.h"
-#include "capture/QuickGIFEncoder.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include "support/FakeTextRecognizer.h"
 #include "support/TemporaryDataHome.h"
+
+#include "TestGIF.h"
 
 #include <QColor>
 #include <QDir>
@@ -42,22 +43,9 @@ protected:
         return QUrl::fromLocalFile(path);
     }
 
-    // A looping GIF of `frames` frames of `size`, each a different colour.
     static QUrl writeGIF(const QString& path, QSize size = { 20, 10 }, int frames = 3)
     {
-        auto encoder = QuickGIFEncoder::create(size.width(), size.height());
-        EXPECT_TRUE(encoder.has_value());
-        if (!encoder)
-            return {};
-        for (int frame = 0; frame < frames; ++frame) {
-            QImage image(size, QImage::Format_ARGB32);
-            image.fill(QColor::fromHsv(frame * 100 % 360, 255, 255));
-            const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
-            EXPECT_TRUE((*encoder)->append(pixels, frame * 0.1).has_value());
-        }
-        const auto finished = (*encoder)->finish(frames * 0.1, path);
-        EXPECT_TRUE(finished.has_value());
-        return finished ? QUrl::fromLocalFile(finished->path) : QUrl();
+        return writeTestGIF(path, size, frames);
     }
 
     static void writeBytes(const QString& path, const QByteArray& bytes)
