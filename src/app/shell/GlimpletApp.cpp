@@ -1,40 +1,40 @@
 #include "app/shell/GlimpletApp.h"
 
 #include "app/shell/AppDelegate.h"
+#include "app/shell/AvatarPhotoSourceAdapter.h"
+#include "app/shell/SettingsView.h"
 #include "app/shell/SingleInstance.h"
 #include "platform/log/Log.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLabel>
 #include <QUrl>
-
 #include <cstdio>
 
 namespace glimplet {
 
 namespace {
-    // Files named on the command line are made absolute here, where the launch's own folder is known.
-    QStringList fileArguments(const QStringList& arguments)
-    {
-        QStringList files;
-        for (const QString& argument : arguments.mid(1)) {
-            if (argument.startsWith(QLatin1String("--")))
-                continue;
-            const QUrl url(argument);
-            const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
-            files << QFileInfo(path).absoluteFilePath();
-        }
-        return files;
+// Files named on the command line are made absolute here, where the launch's own folder is known.
+QStringList fileArguments(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(QLatin1String("--")))
+            continue;
+        const QUrl url(argument);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        files << QFileInfo(path).absoluteFilePath();
     }
+    return files;
+}
 
-    QList<QUrl> fileURLs(const QStringList& paths)
-    {
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        return urls;
-    }
+QList<QUrl> fileURLs(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
 }
 
 int GlimpletApp::run(int argc, char** argv)
@@ -58,10 +58,13 @@ int GlimpletApp::run(int argc, char** argv)
     }
     instance.listen();
 
+    // The mascot's own head can show the photos of a saved avatar profile.
+    AvatarPhotoSourceAdapter::installShared();
     AppDelegate delegate(ShellServices::standard());
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate,
         [&delegate](const QStringList& received) { delegate.openURLs(fileURLs(received)); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+        [&delegate] { delegate.applicationWillTerminate(); });
 
     delegate.applicationDidFinishLaunching();
     if (!files.isEmpty())
@@ -69,9 +72,9 @@ int GlimpletApp::run(int argc, char** argv)
     return app.exec();
 }
 
-QWidget* GlimpletApp::makeSettingsView(AppSettings&, UsageAnalytics&)
+QWidget* GlimpletApp::makeSettingsView(AppSettings& settings, UsageAnalytics& analytics)
 {
-    return new QLabel(QStringLiteral("Settings"));
+    return new SettingsView(settings, analytics, SettingsView::defaultDurations());
 }
 
 } // namespace glimplet

@@ -1,6 +1,8 @@
 #include "analytics/UsageAnalytics.h"
-#include "app/shell/GIFPlaybackImageView.h"
 #include "app/model/AppState.h"
+#include "app/shell/CaptureLabelEditor.h"
+#include "app/shell/CaptureLibraryView.h"
+#include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GlimpletApp.h"
 #include "app/shell/MenuBarIntroductionView.h"
 #include "app/shell/MenuBarPopoverView.h"
@@ -21,45 +23,46 @@
 #include "platform/workspace/DesktopWorkspace.h"
 
 #include <QApplication>
-#include <QLabel>
 
 namespace glimplet {
 
 namespace {
-    class StandardEditor final : public EditorHandle {
-    public:
-        StandardEditor(const CaptureItem& capture, const QList<CaptureItem>& pages, AppSettings& settings,
-            std::function<void(QUuid)> onClose)
-            : m_controller(capture, pages, settings, m_store, std::move(onClose))
-        {
-        }
-        QWidget* window() const override { return m_controller.window(); }
-        void show() override { m_controller.showWindow(); }
-        void close() override { m_controller.close(); }
-        void saveAllPages() override { m_controller.saveAllPages(); }
+class StandardEditor final : public EditorHandle {
+public:
+    StandardEditor(const CaptureItem& capture, const QList<CaptureItem>& pages, AppSettings& settings,
+        std::function<void(QUuid)> onClose)
+        : m_controller(capture, pages, settings, m_store, std::move(onClose))
+    { }
+    QWidget* window() const override { return m_controller.window(); }
+    void show() override { m_controller.showWindow(); }
+    void close() override { m_controller.close(); }
+    void saveAllPages() override { m_controller.saveAllPages(); }
 
-    private:
-        EditorProjectStore m_store;
-        EditorWindowController m_controller;
-    };
+private:
+    EditorProjectStore m_store;
+    EditorWindowController m_controller;
+};
 
-    QUrl applicationURL()
-    {
-        return QUrl::fromLocalFile(QCoreApplication::applicationFilePath());
-    }
+QUrl applicationURL()
+{
+    return QUrl::fromLocalFile(QCoreApplication::applicationFilePath());
+}
 }
 
 ShellViews ShellViews::standard()
 {
     ShellViews views;
     views.popover = [](AppState& state, PopoverCallbacks callbacks) -> QWidget* {
-        return new MenuBarPopoverView(state, std::move(callbacks), DesktopWorkspace::shared(), Clock::system());
+        return new MenuBarPopoverView(
+            state, std::move(callbacks), DesktopWorkspace::shared(), Clock::system());
     };
     views.introduction = [](std::function<void()> onStart) -> QWidget* {
         return new MenuBarIntroductionView(std::move(onStart));
     };
-    views.library = [](AppState&, LibraryCallbacks) -> QWidget* {
-        return new QLabel(QStringLiteral("Your captures"));
+    views.library = [](AppState& state, LibraryCallbacks callbacks) -> QWidget* {
+        return new CaptureLibraryView(state, std::move(callbacks.onEdit), std::move(callbacks.onCopy),
+            std::move(callbacks.onSave), std::move(callbacks.onReveal), std::move(callbacks.onDelete),
+            std::move(callbacks.onImport), std::move(callbacks.onRevealFolder));
     };
     views.settings = [](AppSettings& settings, UsageAnalytics* analytics) -> QWidget* {
         return GlimpletApp::makeSettingsView(settings, analytics ? *analytics : UsageAnalytics::shared());
@@ -81,8 +84,8 @@ ShellViews ShellViews::standard()
         };
         return content;
     };
-    views.shelf = [](AppState& state, QuickShelf::EditCallback onEdit, QuickShelf::DeleteCallback onDelete)
-        -> std::unique_ptr<QuickShelf> {
+    views.shelf = [](AppState& state, QuickShelf::EditCallback onEdit,
+                      QuickShelf::DeleteCallback onDelete) -> std::unique_ptr<QuickShelf> {
         QuickShelfServices services;
         services.state = &state;
         services.pasteboard = &ClipboardPasteboard::general();
@@ -90,7 +93,8 @@ ShellViews ShellViews::standard()
         services.alerts = &MessageBoxAlertPresenter::shared();
         services.workspace = &DesktopWorkspace::shared();
         services.timer = &Timer::system();
-        return std::make_unique<QuickShelfController>(state.settings(), std::move(onEdit), std::move(onDelete), services);
+        return std::make_unique<QuickShelfController>(
+            state.settings(), std::move(onEdit), std::move(onDelete), services);
     };
     views.editor = [](const CaptureItem& capture, const QList<CaptureItem>& pages, AppSettings& settings,
                        std::function<void(QUuid)> onClose) -> std::unique_ptr<EditorHandle> {
