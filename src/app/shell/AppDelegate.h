@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QUuid>
-
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +44,8 @@ public:
     static inline const QString demoEditorArgument = QStringLiteral("--demo-editor");
     static inline const QString demoShelfArgument = QStringLiteral("--demo-shelf");
     static inline const QString demoPopoverArgument = QStringLiteral("--demo-popover");
-    static inline const QString introductionShownKey = QStringLiteral("Glimplet.didShowMenuBarIntroduction.v3");
+    static inline const QString introductionShownKey
+        = QStringLiteral("Glimplet.didShowMenuBarIntroduction.v3");
     static constexpr std::chrono::milliseconds captureDelay { 160 };
     static constexpr std::chrono::milliseconds introductionDelay { 450 };
     static constexpr std::chrono::milliseconds popoverAfterIntroductionDelay { 120 };
@@ -104,7 +104,8 @@ public:
     std::optional<CaptureItem> importImage(const QUrl& url);
     // "Imported yyyy-MM-dd HH.mm.ss.<ext>" in `folder`, with " 2", " 3", … before the dot until no file
     // has the name. The source's extension is kept (as written) when the library lists it, else "png".
-    static QString importDestination(const QString& folder, const QString& sourcePath, const QDateTime& localTime);
+    static QString importDestination(
+        const QString& folder, const QString& sourcePath, const QDateTime& localTime);
 
     // What tests and the views look at.
     StatusItem* statusItem() const { return m_statusItem; }
@@ -143,6 +144,14 @@ private:
     void openGIFPreview(const CaptureItem& item);
     Controller makeWindow(QWidget* content, const QString& title, QSize size, std::function<void()> onClose);
     QPointer<AppDelegate> weak() { return QPointer<AppDelegate>(this); }
+    // A callback for a view that calls `method` on this delegate while it still exists.
+    template <typename... Args> auto forwardTo(void (AppDelegate::*method)(Args...))
+    {
+        return [self = weak(), method](Args... args) {
+            if (self)
+                (self.data()->*method)(args...);
+        };
+    }
 
     ShellServices m_services;
     std::unique_ptr<AppSettings> m_settings;

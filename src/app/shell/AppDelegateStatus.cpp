@@ -1,5 +1,4 @@
 #include "app/shell/AppDelegate.h"
-
 #include "platform/async/Timer.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -22,39 +21,16 @@ void AppDelegate::setUpStatusItem()
         if (self)
             self->capture(mode);
     };
-    callbacks.onEdit = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->openCapture(item);
-    };
-    callbacks.onCopy = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->copyCapture(item);
-    };
-    callbacks.onSave = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->saveCaptureAs(item);
-    };
-    callbacks.onDelete = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->trashCapture(item);
-    };
-    callbacks.onViewAll = [self = weak()] {
-        if (self)
-            self->showCaptureLibrary();
-    };
-    callbacks.onSettings = [self = weak()] {
-        if (self)
-            self->openSettings();
-    };
-    callbacks.onScreenRecordingSetup = [self = weak()] {
-        if (self)
-            self->showScreenRecordingSetup();
-    };
-    callbacks.onQuit = [self = weak()] {
-        if (self)
-            self->quitApp();
-    };
-    QWidget* content = m_services.views.popover ? m_services.views.popover(*m_state, std::move(callbacks)) : nullptr;
+    callbacks.onEdit = forwardTo(&AppDelegate::openCapture);
+    callbacks.onCopy = forwardTo(&AppDelegate::copyCapture);
+    callbacks.onSave = forwardTo(&AppDelegate::saveCaptureAs);
+    callbacks.onDelete = forwardTo(&AppDelegate::trashCapture);
+    callbacks.onViewAll = forwardTo(&AppDelegate::showCaptureLibrary);
+    callbacks.onSettings = forwardTo(&AppDelegate::openSettings);
+    callbacks.onScreenRecordingSetup = forwardTo(&AppDelegate::showScreenRecordingSetup);
+    callbacks.onQuit = forwardTo(&AppDelegate::quitApp);
+    QWidget* content
+        = m_services.views.popover ? m_services.views.popover(*m_state, std::move(callbacks)) : nullptr;
     m_statusPopover = std::make_unique<StatusPopoverController>(
         new Popover(Popover::Behavior::transient, popoverSize, content));
     m_statusItem->show();

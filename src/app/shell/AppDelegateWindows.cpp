@@ -1,6 +1,5 @@
-#include "app/shell/AppDelegate.h"
-
 #include "analytics/UsageAnalytics.h"
+#include "app/shell/AppDelegate.h"
 #include "platform/dialogs/AlertPresenter.h"
 
 #include <QGuiApplication>
@@ -11,20 +10,20 @@
 namespace glimplet {
 
 namespace {
-    bool isGIF(const CaptureItem& item)
-    {
-        return QFileInfo(item.url.path()).suffix().toLower() == QLatin1String("gif");
-    }
+bool isGIF(const CaptureItem& item)
+{
+    return QFileInfo(item.url.path()).suffix().toLower() == QLatin1String("gif");
+}
 
-    void centreOnScreen(QWidget* window)
-    {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        QRect frame(QPoint(0, 0), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame(QPoint(0, 0), window->size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
 }
 
 AppDelegate::Controller AppDelegate::makeWindow(
@@ -71,18 +70,19 @@ void AppDelegate::openCapture(const CaptureItem& item)
     }
     if (!m_services.views.editor)
         return;
-    auto editor = m_services.views.editor(item, m_state->stackItems(item), *m_settings, [self = weak()](QUuid id) {
-        if (!self)
-            return;
-        const auto it = self->m_editors.find(id);
-        if (it == self->m_editors.end())
-            return;
-        // The editor reports from inside its own close; it goes once that has returned.
-        std::shared_ptr<EditorHandle> closing(std::move(it->second));
-        self->m_editors.erase(it);
-        QTimer::singleShot(0, [closing] { });
-        self->restoreAccessoryPolicyIfIdle();
-    });
+    auto editor
+        = m_services.views.editor(item, m_state->stackItems(item), *m_settings, [self = weak()](QUuid id) {
+              if (!self)
+                  return;
+              const auto it = self->m_editors.find(id);
+              if (it == self->m_editors.end())
+                  return;
+              // The editor reports from inside its own close; it goes once that has returned.
+              std::shared_ptr<EditorHandle> closing(std::move(it->second));
+              self->m_editors.erase(it);
+              QTimer::singleShot(0, [closing] {});
+              self->restoreAccessoryPolicyIfIdle();
+          });
     EditorHandle* shown = editor.get();
     m_editors[item.id] = std::move(editor);
     shown->show();
@@ -105,8 +105,8 @@ void AppDelegate::openGIFPreview(const CaptureItem& item)
 
     const QSizeF size = gifPreviewContentSize(content.imageSize);
     QPointer<QWidget> view = content.view;
-    Controller controller = makeWindow(content.view, item.url.fileName(), size.toSize(),
-        [self = weak(), view, stop = content.stop] {
+    Controller controller = makeWindow(
+        content.view, item.url.fileName(), size.toSize(), [self = weak(), view, stop = content.stop] {
             if (view && stop)
                 stop();
             if (self) {
@@ -132,12 +132,13 @@ void AppDelegate::openSettings()
     }
     QWidget* content
         = m_services.views.settings ? m_services.views.settings(*m_settings, m_services.analytics) : nullptr;
-    m_settingsWindowController = makeWindow(content, QStringLiteral("Glimplet Settings"), QSize(470, 575), [self = weak()] {
-        if (!self)
-            return;
-        self->m_settingsWindowController.reset();
-        self->restoreAccessoryPolicyIfIdle();
-    });
+    m_settingsWindowController
+        = makeWindow(content, QStringLiteral("Glimplet Settings"), QSize(470, 575), [self = weak()] {
+              if (!self)
+                  return;
+              self->m_settingsWindowController.reset();
+              self->restoreAccessoryPolicyIfIdle();
+          });
     m_settingsWindowController->window()->setFixedSize(470, 575);
     m_settingsWindowController->showAndFront();
 }
@@ -151,35 +152,15 @@ void AppDelegate::showCaptureLibrary()
         return;
     }
     LibraryCallbacks callbacks;
-    callbacks.onEdit = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->openCapture(item);
-    };
-    callbacks.onCopy = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->copyCapture(item);
-    };
-    callbacks.onSave = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->saveCaptureAs(item);
-    };
-    callbacks.onReveal = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->revealCapture(item);
-    };
-    callbacks.onDelete = [self = weak()](const CaptureItem& item) {
-        if (self)
-            self->trashLibraryCapture(item);
-    };
-    callbacks.onImport = [self = weak()] {
-        if (self)
-            self->importImages();
-    };
-    callbacks.onRevealFolder = [self = weak()] {
-        if (self)
-            self->revealCaptureFolder();
-    };
-    QWidget* content = m_services.views.library ? m_services.views.library(*m_state, std::move(callbacks)) : nullptr;
+    callbacks.onEdit = forwardTo(&AppDelegate::openCapture);
+    callbacks.onCopy = forwardTo(&AppDelegate::copyCapture);
+    callbacks.onSave = forwardTo(&AppDelegate::saveCaptureAs);
+    callbacks.onReveal = forwardTo(&AppDelegate::revealCapture);
+    callbacks.onDelete = forwardTo(&AppDelegate::trashLibraryCapture);
+    callbacks.onImport = forwardTo(&AppDelegate::importImages);
+    callbacks.onRevealFolder = forwardTo(&AppDelegate::revealCaptureFolder);
+    QWidget* content
+        = m_services.views.library ? m_services.views.library(*m_state, std::move(callbacks)) : nullptr;
     m_captureLibraryWindowController
         = makeWindow(content, QStringLiteral("Glimplet Captures"), QSize(780, 590), [self = weak()] {
               if (!self)
@@ -198,7 +179,8 @@ void AppDelegate::showScreenRecordingSetup()
         m_screenRecordingSetup->showAndFront();
         return;
     }
-    QWidget* content = m_services.views.screenRecordingSetup ? m_services.views.screenRecordingSetup() : nullptr;
+    QWidget* content
+        = m_services.views.screenRecordingSetup ? m_services.views.screenRecordingSetup() : nullptr;
     m_screenRecordingSetup
         = makeWindow(content, QStringLiteral("Screen Recording Setup"), QSize(445, 256), [self = weak()] {
               if (self)
@@ -206,7 +188,8 @@ void AppDelegate::showScreenRecordingSetup()
           });
     // A floating utility panel that stays up while the user works elsewhere.
     QWidget* panel = m_screenRecordingSetup->window();
-    panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    panel->setWindowFlags(
+        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     panel->setFixedSize(445, 256);
     m_screenRecordingSetup->showAndFront();
 }
