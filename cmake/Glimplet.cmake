@@ -28,9 +28,11 @@ target_link_libraries(glimplet_base INTERFACE glimplet_resources)
 file(WRITE ${CMAKE_BINARY_DIR}/pch_anchor.cpp "// anchor for the shared precompiled header\n")
 add_library(glimplet_pch STATIC ${CMAKE_BINARY_DIR}/pch_anchor.cpp)
 target_link_libraries(glimplet_pch PUBLIC glimplet_base)
+# Only the few headers that nearly every file includes: a header made of whole Qt modules is hundreds of
+# megabytes that every compile has to map, which costs more than it saves.
 target_precompile_headers(glimplet_pch PRIVATE
-  <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtNetwork/QtNetwork>
-  <QCoroTask> <QCoroCore> <expected> <optional> <vector> <map> <memory> <functional> <string>)
+  <QObject> <QString> <QList> <QByteArray> <QImage> <QWidget> <QPainter>
+  <expected> <optional> <vector> <memory> <functional> <algorithm>)
 
 # glimplet_module(NAME DIR <folder under src> [DEPS targets...])
 function(glimplet_module name)

@@ -5,6 +5,8 @@
 #include "mascot/TuvoMascotStyle.h"
 
 #include <QWidget>
+
+class QGridLayout;
 #include <vector>
 
 namespace glimplet {
@@ -32,7 +34,7 @@ private:
 
     MascotBinding<TuvoMascotStyle> m_style;
     MascotGridColumns m_columns;
-    class QGridLayout* m_grid = nullptr;
+    QGridLayout* m_grid = nullptr;
     std::vector<MascotGridTile*> m_tiles;
     std::optional<bool> m_studio;
 };

@@ -5,11 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QVariantAnimation>
 
 #include <functional>
 
 class QSystemTrayIcon;
-class QVariantAnimation;
 
 namespace glimplet {
 

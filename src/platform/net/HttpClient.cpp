@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 
+#include <QAuthenticator>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

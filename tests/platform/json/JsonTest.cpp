@@ -1,5 +1,7 @@
 #include "platform/json/Json.h"
 
+#include <QTimeZone>
+
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
