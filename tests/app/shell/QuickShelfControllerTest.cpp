@@ -139,7 +139,8 @@ TEST(QuickShelfCountdown, durationsBecomeWholeSecondsWithinSaneBounds)
         { 2.49, 2 },
         { 0.4, 0 },
         { 0, 0 },
-        { -3, 0 }, // a negative stored value stays open rather than showing "-3s"
+        { -3, 8 }, // a negative value is wild: the default, neither "-3s" nor "stays open"
+        { -0.4, 8 },
         { std::numeric_limits<double>::quiet_NaN(), 8 },
         { std::numeric_limits<double>::infinity(), 8 },
         { 1e12, 3600 },
