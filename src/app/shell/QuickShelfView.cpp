@@ -8,6 +8,7 @@
 #include "capture/ScreenshotStackPreview.h"
 #include "platform/icons/Icons.h"
 #include "platform/images/ImageLoader.h"
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QApplication>
@@ -146,6 +147,7 @@ QuickShelfView::QuickShelfView(QuickShelfController& controller, QWidget* parent
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
+    AllDesktops::pin(*this);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(QuickShelfController::kPanelWidth, QuickShelfController::kPanelHeight);
     // Without a compositor a translucent window shows black corners; cut the window to the card instead.
