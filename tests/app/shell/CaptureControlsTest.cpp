@@ -129,6 +129,25 @@ TEST(CaptureOptionToggles, followAndChangeTheSharedSettings)
     EXPECT_FALSE(desktop.isChecked());
 }
 
+TEST(CaptureOptionToggles, titlesShowWholeInThePopoversColumn)
+{
+    UserDefaults defaults { QString() };
+    AppSettings settings { defaults };
+    settings.setCaptureTimerSeconds(10);
+    settings.setCaptureTimerEnabled(true);
+    CaptureTimerToggle timer(settings);
+    RepeatCaptureToggle repeat(settings);
+    CaptureOptionToggle lengthy(
+        QStringLiteral("Capture every window at once"), Icons::symbol("timer"), false, {});
+    for (CaptureOptionToggle* toggle :
+        { static_cast<CaptureOptionToggle*>(&timer), static_cast<CaptureOptionToggle*>(&repeat), &lengthy })
+        toggle->resize(69, 23); // the popover's option column
+    EXPECT_EQ(repeat.shownTitle(), "Multishot");
+    EXPECT_EQ(timer.shownTitle(), "Timer 10s");
+    // A title far too long for the column is still cut to one line.
+    EXPECT_TRUE(lengthy.shownTitle().endsWith(QChar(0x2026))) << lengthy.shownTitle().toStdString();
+}
+
 TEST(CaptureStyledButtons, aWindowClosedUnderThePointerComesBackWithNothingLit)
 {
     UserDefaults defaults { QString() };
