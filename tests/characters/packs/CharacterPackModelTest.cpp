@@ -551,6 +551,14 @@ TEST_F(CharacterPackModelTest, DeletingAndStickerActionsRefuseWithTheirMessageAn
     const auto unconfigured = std::make_shared<RemoteCharacterGenerator>(std::nullopt, ServiceTransport {});
 
     using Action = std::function<QCoro::Task<>(CharacterPackModel&)>;
+    const auto updateStickers = [](const char* version) -> Action {
+        return [version](CharacterPackModel& m) { return m.updateStickers(QString::fromLatin1(version)); };
+    };
+    const auto regenerate = [](const char* asset, const char* version) -> Action {
+        return [asset, version](CharacterPackModel& m) {
+            return m.regenerateSticker(QString::fromLatin1(asset), QString::fromLatin1(version));
+        };
+    };
     struct Case {
         const char* what;
         std::optional<CharacterPackOperation> pending;
@@ -562,40 +570,25 @@ TEST_F(CharacterPackModelTest, DeletingAndStickerActionsRefuseWithTheirMessageAn
         { "delete a character whose generation is pending", packForA, generator,
             [](CharacterPackModel& m) { return m.deleteVersion(m.state().versions.at(0)); },
             QStringLiteral("Pause or finish this character\u2019s generation before deleting it.") },
-        { "update stickers while a generation is pending", packForA, generator,
-            [](CharacterPackModel& m) { return m.updateStickers(QStringLiteral("A")); },
+        { "update stickers while a generation is pending", packForA, generator, updateStickers("A"),
             QStringLiteral("Finish the current generation first.") },
-        { "update stickers of a character that is gone", std::nullopt, generator,
-            [](CharacterPackModel& m) { return m.updateStickers(QStringLiteral("GONE")); },
+        { "update stickers of a character that is gone", std::nullopt, generator, updateStickers("GONE"),
             QStringLiteral("This character is no longer in your library.") },
-        { "update stickers that are up to date", std::nullopt, generator,
-            [](CharacterPackModel& m) { return m.updateStickers(QStringLiteral("A")); },
+        { "update stickers that are up to date", std::nullopt, generator, updateStickers("A"),
             QStringLiteral("This character\u2019s stickers are up to date.") },
-        { "update stickers of a character without a pack", std::nullopt, generator,
-            [](CharacterPackModel& m) { return m.updateStickers(QStringLiteral("B")); },
+        { "update stickers of a character without a pack", std::nullopt, generator, updateStickers("B"),
             QStringLiteral("This character\u2019s stickers are up to date.") },
-        { "update stickers without a configured service", std::nullopt, unconfigured,
-            [](CharacterPackModel& m) { return m.updateStickers(QStringLiteral("A")); },
+        { "update stickers without a configured service", std::nullopt, unconfigured, updateStickers("A"),
             QStringLiteral("Character generation is not configured in this build.") },
         { "regenerate a sticker while a generation is pending", packForA, generator,
-            [](CharacterPackModel& m) {
-                return m.regenerateSticker(QStringLiteral("P-0.png"), QStringLiteral("A"));
-            },
-            QStringLiteral("Finish the current generation first.") },
+            regenerate("P-0.png", "A"), QStringLiteral("Finish the current generation first.") },
         { "regenerate a sticker that cannot be made alone", std::nullopt, generator,
-            [](CharacterPackModel& m) {
-                return m.regenerateSticker(QStringLiteral("P-1.png"), QStringLiteral("A"));
-            },
+            regenerate("P-1.png", "A"),
             QStringLiteral("Choose a saved Curious Lean or Delighted Smile sticker to regenerate.") },
-        { "regenerate a sticker of another character", std::nullopt, generator,
-            [](CharacterPackModel& m) {
-                return m.regenerateSticker(QStringLiteral("P-0.png"), QStringLiteral("B"));
-            },
+        { "regenerate a sticker of another character", std::nullopt, generator, regenerate("P-0.png", "B"),
             QStringLiteral("Choose a saved Curious Lean or Delighted Smile sticker to regenerate.") },
         { "regenerate a sticker without a configured service", std::nullopt, unconfigured,
-            [](CharacterPackModel& m) {
-                return m.regenerateSticker(QStringLiteral("P-0.png"), QStringLiteral("A"));
-            },
+            regenerate("P-0.png", "A"),
             QStringLiteral("Character generation is not configured in this build.") },
     };
     for (const Case& c : cases) {
