@@ -219,11 +219,6 @@ bool X11TestClient::waitUntilHidden(xcb_window_t window, std::chrono::millisecon
     return false;
 }
 
-bool X11TestClient::isViewable(xcb_window_t window)
-{
-    return viewable(*m_x11, window);
-}
-
 std::optional<uint32_t> X11TestClient::cardinal(xcb_window_t window, const char* property)
 {
     xcb_connection_t* c = m_x11->connection();

@@ -88,7 +88,6 @@ public:
     bool waitUntilHidden(xcb_window_t window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The window's area on the root window (without the frame).
     QRect rootGeometry(xcb_window_t window);
-    bool isViewable(xcb_window_t window);
     // A 32-bit CARDINAL property of `window` (the root window's when 0), none when it is not set.
     std::optional<uint32_t> cardinal(xcb_window_t window, const char* property);
 
