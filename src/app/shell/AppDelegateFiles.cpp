@@ -1,4 +1,5 @@
 #include "app/shell/AppDelegate.h"
+#include "app/shell/MenuBarPopoverModel.h"
 
 #include "platform/dialogs/AlertPresenter.h"
 #include "platform/dialogs/FilePanels.h"
@@ -16,11 +17,6 @@
 namespace glimplet {
 
 namespace {
-    bool isGIF(const CaptureItem& item)
-    {
-        return QFileInfo(item.url.path()).suffix().toLower() == QLatin1String("gif");
-    }
-
     // How many taken names an import tries before it gives up; only a folder full of same-second imports
     // gets anywhere near.
     constexpr int maximumNameAttempts = 10000;
@@ -56,7 +52,7 @@ void AppDelegate::saveCaptureAs(const CaptureItem& item)
 {
     closeStatusPopover();
     SavePanelOptions options;
-    const bool gif = isGIF(item);
+    const bool gif = MenuBarPopoverModel::isGIF(item.url);
     options.allowedTypes = { gif ? QStringLiteral("image/gif") : QStringLiteral("image/png") };
     if (gif)
         options.directory = m_settings->exportDirectoryPath();

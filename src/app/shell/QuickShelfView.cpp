@@ -23,8 +23,8 @@ namespace glimplet {
 
 namespace {
 
-constexpr int kPreviewWidth = 304;
-constexpr int kPreviewHeight = 184;
+constexpr int kShelfPreviewWidth = 304;
+constexpr int kShelfPreviewHeight = 184;
 constexpr int kCornerInset = 17;
 const QColor kOrange(255, 149, 0);
 
@@ -73,7 +73,7 @@ public:
         : QWidget(&view)
         , m_view(view)
     {
-        setFixedSize(kPreviewWidth, kPreviewHeight);
+        setFixedSize(kShelfPreviewWidth, kShelfPreviewHeight);
         setAttribute(Qt::WA_Hover);
     }
 
@@ -262,7 +262,7 @@ void QuickShelfView::refresh()
         player->setAttribute(Qt::WA_TransparentForMouseEvents);
         player->setGeometry(m_preview->rect().adjusted(5, 5, -5, -5));
         m_previewContent = player;
-    } else if (auto image = ImageLoader::load(item->url.toLocalFile(), { .maxPixelSize = 2 * 3 * kPreviewWidth })) {
+    } else if (auto image = ImageLoader::load(item->url.toLocalFile(), { .maxPixelSize = 2 * 3 * kShelfPreviewWidth })) {
         m_preview->image = *image;
     }
     if (m_previewContent)

@@ -12,7 +12,7 @@
 namespace glimplet {
 
 namespace {
-constexpr qreal kCornerRadius = 7;
+constexpr qreal kThumbnailCornerRadius = 7;
 constexpr qreal kHoverScale = 1.045;
 constexpr int kAnimationMs = 200;
 // Enough pixels for a sharp 58 × 48 thumbnail on a display of scale 3, without decoding a tall capture
@@ -86,7 +86,7 @@ void RecentCaptureThumbnail::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipPath(ShellPainting::continuousRoundedRect(QRectF(rect()), kCornerRadius));
+    painter.setClipPath(ShellPainting::continuousRoundedRect(QRectF(rect()), kThumbnailCornerRadius));
     if (!m_image.isNull()) {
         // Fill the frame, keeping the shape: the overflow is cropped by the clip.
         const QSizeF filled = QSizeF(m_image.size()).scaled(QSizeF(size()) * m_scale, Qt::KeepAspectRatioByExpanding);

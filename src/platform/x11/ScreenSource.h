@@ -19,6 +19,12 @@ struct ScreenError {
 
 template <typename T> using ScreenResult = std::expected<T, ScreenError>;
 
+// The error of a capture whose window closed or went off screen before it was read.
+inline ScreenError windowGoneError()
+{
+    return { QStringLiteral("The selected window is no longer on screen.") };
+}
+
 // Where captures come from: what is on the screens, and images of it. The X11 implementation reads the
 // running X server; tests use a fake with scripted content, images and failures.
 //

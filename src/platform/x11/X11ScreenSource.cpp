@@ -23,7 +23,6 @@ namespace {
 
 const ScreenError displayGone { QStringLiteral("Glimplet could not find the selected display.") };
 const ScreenError areaOffDisplay { QStringLiteral("The selected area is not on the display.") };
-const ScreenError windowGone { QStringLiteral("The selected window is no longer on screen.") };
 const ScreenError unscalable { QStringLiteral("Glimplet could not create the preview image.") };
 
 // Holds the server's off-screen window images for as long as it lives, unless a compositing manager
@@ -262,7 +261,7 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
     };
     auto top = find();
     if (!top)
-        co_return std::unexpected(windowGone);
+        co_return std::unexpected(windowGoneError());
 
     std::optional<Redirection> redirection;
     if (canCompose()) {
@@ -271,18 +270,18 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
             co_await QCoro::sleepFor(m_options.settleTime);
             top = find();
             if (!top)
-                co_return std::unexpected(windowGone);
+                co_return std::unexpected(windowGoneError());
         }
     }
     const auto facts = scanner.facts({ top->client });
     if (facts.empty())
-        co_return std::unexpected(windowGone);
+        co_return std::unexpected(windowGoneError());
     // The window with the frame the window manager draws around it, within the frame window.
     const QRect frame = facts.front().frameRect.intersected(top->outer);
     if (frame.isEmpty())
-        co_return std::unexpected(windowGone);
+        co_return std::unexpected(windowGoneError());
 
-    ScreenResult<QImage> image = std::unexpected(windowGone);
+    ScreenResult<QImage> image = std::unexpected(windowGoneError());
     if (redirection && redirection->usable())
         image
             = m_composer.readWindowImage(top->window, frame.translated(-top->outer.topLeft()), top->depth, top->visual);
@@ -295,7 +294,7 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
         const QRect onRoot = frame.intersected(
             QRect(0, 0, m_x11.screen()->width_in_pixels, m_x11.screen()->height_in_pixels));
         if (onRoot.isEmpty())
-            co_return std::unexpected(windowGone);
+            co_return std::unexpected(windowGoneError());
         image = m_reader.readRoot(onRoot);
         if (!image)
             co_return image;
