@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QString>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

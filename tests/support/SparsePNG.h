@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QSize>
 #include <QtEndian>
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -19,7 +18,8 @@ inline QByteArray sparsePNG(QSize size)
         const QByteArray body = QByteArray(type, 4) + data;
         out += body;
         QByteArray crc(4, Qt::Uninitialized);
-        qToBigEndian(quint32(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))), crc.data());
+        qToBigEndian(quint32(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))),
+            crc.data());
         return out + crc;
     };
     QByteArray header(13, '\0');
@@ -49,7 +49,8 @@ inline QByteArray sparsePNG(QSize size)
     }
     pump(Z_FINISH);
     deflateEnd(&stream);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed) + chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
+        + chunk("IEND", {});
 }
 
 } // namespace glimplet

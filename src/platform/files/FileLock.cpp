@@ -1,7 +1,6 @@
 #include "platform/files/FileLock.h"
 
 #include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,8 +17,7 @@ FileLock::~FileLock()
 
 FileLock::FileLock(FileLock&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
-{
-}
+{ }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept
 {
@@ -33,9 +31,11 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept
 
 FileResult<FileLock> FileLock::tryLock(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return std::unexpected(FileOps::errorFromErrno(errno, QStringLiteral("Cannot open the lock file %1").arg(path)));
+        return std::unexpected(
+            FileOps::errorFromErrno(errno, QStringLiteral("Cannot open the lock file %1").arg(path)));
     int locked;
     do {
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -44,7 +44,8 @@ FileResult<FileLock> FileLock::tryLock(const QString& path)
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
-            return std::unexpected(FileError { FileError::Kind::Exists, QStringLiteral("%1 is held by another process.").arg(path) });
+            return std::unexpected(FileError {
+                FileError::Kind::Exists, QStringLiteral("%1 is held by another process.").arg(path) });
         return std::unexpected(FileOps::errorFromErrno(error, QStringLiteral("Cannot lock %1").arg(path)));
     }
     return FileLock(fd);

@@ -27,8 +27,7 @@ public:
 private:
     explicit FileLock(int fd)
         : m_fd(fd)
-    {
-    }
+    { }
     int m_fd = -1;
 };
 

@@ -203,10 +203,8 @@ TEST(ImageLoader, HugeImagesAreRefusedFromTheirHeaderAndTallCapturesStillOpen)
     };
     const Case cases[] = {
         { { 610, 20000 }, true }, // a tall scrolling capture
-        { { 100000, 4 }, true },
-        { { 12000, 12000 }, false }, // 144 million pixels, 576 MB decoded
-        { { 30000, 30000 }, false },
-        { { 65536, 2049 }, false }, // one row past the budget
+        { { 100000, 4 }, true }, { { 12000, 12000 }, false }, // 144 million pixels, 576 MB decoded
+        { { 30000, 30000 }, false }, { { 65536, 2049 }, false }, // one row past the budget
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
@@ -237,7 +235,8 @@ TEST(ImageLoader, OnlyRegularFilesAreOpenedAndAFifoNeverWaits)
     QTemporaryDir dir;
     FifoTrap fifo(dir.filePath(QStringLiteral("pipe.png")));
     QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
-    const QString others[] = { fifo.path(), dir.filePath(QStringLiteral("folder.png")), QStringLiteral("/dev/zero") };
+    const QString others[]
+        = { fifo.path(), dir.filePath(QStringLiteral("folder.png")), QStringLiteral("/dev/zero") };
     for (const QString& path : others) {
         SCOPED_TRACE(path.toStdString());
         const auto image = ImageLoader::load(path);
