@@ -15,7 +15,7 @@
 namespace glimplet {
 
 // A FIFO that code under test must refuse to open. Opening a FIFO for reading waits for a writer, so code
-// that opens it would hang the test; after `grace` the trap plays the writer, which lets such code go on,
+// that opens it would hang the test; from `grace` on the trap plays the writer, which lets such code go on,
 // and remembers that it had to. Destroying the trap removes the FIFO.
 class FifoTrap {
 public:
@@ -25,13 +25,16 @@ public:
         EXPECT_EQ(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0) << m_path.toStdString();
         m_watch = std::thread([this, grace] {
             std::unique_lock lock(m_mutex);
-            if (m_done.wait_for(lock, grace, [this] { return m_finished; }))
-                return;
-            // Succeeds only when a reader is waiting in open().
-            const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                m_readerWasBlocked = true;
-                ::close(fd);
+            auto wait = grace;
+            // Keeps letting readers go until the trap is done with, however many got stuck.
+            while (!m_done.wait_for(lock, wait, [this] { return m_finished; })) {
+                // Succeeds only when a reader is waiting in open().
+                const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_readerWasBlocked = true;
+                    ::close(fd);
+                }
+                wait = std::chrono::milliseconds(100);
             }
         });
     }
