@@ -211,14 +211,8 @@ void AppDelegate::showAlert(const QString& text)
 
 void AppDelegate::openURLs(const QList<QUrl>& urls)
 {
-    std::optional<CaptureItem> first;
-    for (const QUrl& url : urls) {
-        const std::optional<CaptureItem> item = importImage(url);
-        if (item && !first)
-            first = item;
-    }
-    if (first)
-        openCapture(*first);
+    // Runs on by itself; isImporting() tells when it is done.
+    QCoro::Task<> importing = importAndOpen(urls);
 }
 
 } // namespace glimplet
