@@ -178,6 +178,10 @@ private:
     QUrl m_gifPreviewFile;
     ActivationPolicy m_activationPolicy = ActivationPolicy::accessory;
     int m_importsRunning = 0;
+    // The alert text on screen, and the different texts that wait for it to close (a few at most).
+    static constexpr qsizetype maximumWaitingAlerts = 4;
+    std::optional<QString> m_alertShown;
+    QStringList m_waitingAlerts;
 };
 
 } // namespace glimplet
