@@ -14,18 +14,17 @@ namespace {
 
     qreal lerp(qreal from, qreal to, qreal progress) { return from + (to - from) * progress; }
 
-// A few widening, fainter outlines stand in for a blurred shadow.
-void drawSoftShadow(QPainter& painter, const QRectF& rect, qreal radius, qreal opacity, qreal blur)
-{
-    painter.setPen(Qt::NoPen);
-    const int steps = 4;
-    for (int i = steps; i >= 1; --i) {
-        const qreal spread = blur * i / steps;
-        painter.setBrush(QColor(0, 0, 0, qRound(255 * opacity / steps)));
-        painter.drawRoundedRect(
-            rect.adjusted(-spread, -spread, spread, spread), radius + spread, radius + spread);
+    // A few widening, fainter outlines stand in for a blurred shadow.
+    void drawSoftShadow(QPainter& painter, const QRectF& rect, qreal radius, qreal opacity, qreal blur)
+    {
+        painter.setPen(Qt::NoPen);
+        const int steps = 4;
+        for (int i = steps; i >= 1; --i) {
+            const qreal spread = blur * i / steps;
+            painter.setBrush(QColor(0, 0, 0, qRound(255 * opacity / steps)));
+            painter.drawRoundedRect(rect.adjusted(-spread, -spread, spread, spread), radius + spread, radius + spread);
+        }
     }
-}
 
 } // namespace
 
