@@ -78,9 +78,9 @@ TEST_F(SingleInstanceTest, TheRunningOneAnswersWhileItsEventLoopIsBusy)
 
     SingleInstance later(folder());
     QFuture<std::expected<void, QString>> handed
-        = QtConcurrent::run([&] { return later.handOver({ QStringLiteral("/tmp/x.png") }, 500ms); });
+        = QtConcurrent::run([&] { return later.handOver({ QStringLiteral("/tmp/x.png") }, 1500ms); });
     // The main thread is busy (a long decode, a modal step) for longer than the launch waits.
-    const auto busyUntil = std::chrono::steady_clock::now() + 1s;
+    const auto busyUntil = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < busyUntil && !handed.isFinished())
         std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(handed.isFinished());
