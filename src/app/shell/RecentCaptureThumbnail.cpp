@@ -4,7 +4,7 @@
 #include "app/shell/MenuBarPopoverModel.h"
 #include "app/shell/ShellPainting.h"
 #include "platform/icons/Icons.h"
-#include "platform/images/ImageLoader.h"
+#include "platform/images/BackgroundImageLoad.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -48,8 +48,16 @@ void RecentCaptureThumbnail::loadContent()
         m_gif->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_gif->setGeometry(rect());
         m_gif->show();
-    } else if (auto loaded = ImageLoader::load(m_url.toLocalFile(), { .maxPixelSize = int(kDecodeSize) })) {
-        m_image = *loaded;
+    } else {
+        const QUrl url = m_url;
+        loadImageInBackground(
+            this, url.toLocalFile(), { .maxPixelSize = int(kDecodeSize) }, [this, url](QImage image) {
+                // A later setUrl has asked for another file meanwhile.
+                if (url != m_url || m_gif)
+                    return;
+                m_image = std::move(image);
+                update();
+            });
     }
     update();
 }
