@@ -259,8 +259,8 @@ void CaptureService::startScrollingSelection(const QString& destination, const C
     beginAreaSelector(kScrollingInstruction, false, false, false,
         [this, destination, completion](
             std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
-            captureSelectedArea(
-                selector, std::move(result), destination, completion, &CaptureService::startScrollingCapture);
+            captureSelectedArea(selector, std::move(result), destination, completion,
+                &CaptureService::startScrollingCapture, Countdown::never);
         });
 }
 

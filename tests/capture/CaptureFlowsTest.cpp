@@ -247,6 +247,28 @@ TEST_F(CaptureFlowsTest, ContentFilterLeavesOutTheDesktopAndInRepeatedShotsOurOw
     }
 }
 
+TEST_F(CaptureFlowsTest, AScrollingCaptureHasNoCountdownEvenWithTheTimerOn)
+{
+    h.addDisplays(1);
+    h.settings.setCaptureTimerEnabled(true);
+    h.settings.setCaptureTimerSeconds(3);
+    Answers answers;
+    h.capture(CaptureMode::scrolling, answers);
+    const AreaSelection selection { 1, QRectF(20, 30, 400, 300), std::nullopt };
+    h.area().select(selection);
+    // Only the moment the selector needs to leave the screen: the first frame must not show it.
+    h.timer->advance(150ms);
+    EXPECT_TRUE(h.overlays->countdowns.empty());
+    ASSERT_EQ(h.overlays->scrollingControllers.size(), 1u);
+    FakeScrollingCaptureController& scrolling = *h.overlays->scrollingControllers.front();
+    ASSERT_TRUE(scrolling.started);
+    EXPECT_EQ(scrolling.started->first, selection);
+    scrolling.complete(QUrl::fromLocalFile(h.capturesFolder() + QStringLiteral("/tall.png")));
+    EXPECT_EQ(answers.described(), std::vector<std::string> { "ok" });
+    EXPECT_EQ(
+        h.events, (std::vector<std::string> { "scrolling started timer", "scrolling completed timer" }));
+}
+
 TEST_F(CaptureFlowsTest, WindowPickTakesThatWindowAloneAfterAShortPause)
 {
     h.screens->addDisplay(1, QPointF(0, 0), QSizeF(1920, 1080), 2);
