@@ -96,15 +96,6 @@ xcb_window_t topLevelAncestor(X11Connection& x11, xcb_window_t window)
     return window;
 }
 
-// False as well for a window that no longer exists.
-bool isViewable(X11Connection& x11, xcb_window_t window)
-{
-    xcb_connection_t* c = x11.connection();
-    XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
 } // namespace
 
 std::unique_ptr<X11ScreenSource> X11ScreenSource::create()
@@ -182,14 +173,14 @@ QCoro::Task<> X11ScreenSource::waitForHiddenWindows()
         if (window->parent() || window->isVisible() || !window->handle())
             continue;
         const xcb_window_t top = topLevelAncestor(m_x11, xcb_window_t(window->winId()));
-        if (isViewable(m_x11, top))
+        if (m_x11.isViewable(top))
             leaving.push_back(top);
     }
     // A window manager unmaps a frame when it gets round to it.
     const QDeadlineTimer deadline(m_options.hiddenWindowTimeout);
     while (!leaving.empty() && !deadline.hasExpired()) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        std::erase_if(leaving, [&](xcb_window_t window) { return !isViewable(m_x11, window); });
+        std::erase_if(leaving, [&](xcb_window_t window) { return !m_x11.isViewable(window); });
     }
 }
 
