@@ -46,6 +46,12 @@ public:
     virtual QCoro::Task<ScreenResult<QImage>> captureImage(
         ContentFilter filter, ScreenshotConfiguration configuration)
         = 0;
+
+    // Waits until the program's own top-level windows that it has hidden are off the screen as the window
+    // server shows it, framed ones with their frames. Hiding only asks for that; until it has happened, and
+    // the windows below have repainted what they had under ours, a picture still shows our window or an
+    // unpainted hole. Ends after a bounded time whatever the server says.
+    virtual QCoro::Task<> waitForHiddenWindows() = 0;
 };
 
 } // namespace glimplet

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -80,8 +81,21 @@ ScreenResult<QImage> scaledTo(QImage image, const ScreenshotConfiguration& confi
     return scaled;
 }
 
-} // namespace
+// The window that holds `window` among the root's children: the window manager's frame around it, or the
+// window itself when it has none.
+xcb_window_t topLevelAncestor(X11Connection& x11, xcb_window_t window)
+{
+    xcb_connection_t* c = x11.connection();
+    for (int depth = 0; depth < 16; ++depth) {
+        XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == x11.root() || tree->parent == XCB_NONE)
+            return window;
+        window = tree->parent;
+    }
+    return window;
+}
 
+} // namespace
 
 std::unique_ptr<X11ScreenSource> X11ScreenSource::create()
 {
@@ -144,6 +158,29 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureImage(
     if (filter.kind == ContentFilter::Kind::window)
         co_return co_await captureWindow(std::move(filter), std::move(configuration));
     co_return co_await captureDisplay(std::move(filter), std::move(configuration));
+}
+
+QCoro::Task<> X11ScreenSource::waitForHiddenWindows()
+{
+    if (xcb_connection_has_error(m_x11.connection()))
+        co_return;
+    // Looked up now: a hidden window that Qt deletes in a moment leaves its list, while the frame the window
+    // manager drew around it may stay on screen a little longer. The server answers in order, so on Qt's
+    // own connection these answers already come after Qt's unmaps.
+    std::vector<xcb_window_t> leaving;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->parent() || window->isVisible() || !window->handle())
+            continue;
+        const xcb_window_t top = topLevelAncestor(m_x11, xcb_window_t(window->winId()));
+        if (m_x11.isViewable(top))
+            leaving.push_back(top);
+    }
+    // A window manager unmaps a frame when it gets round to it.
+    const QDeadlineTimer deadline(m_options.hiddenWindowTimeout);
+    while (!leaving.empty() && !deadline.hasExpired()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        std::erase_if(leaving, [&](xcb_window_t window) { return !m_x11.isViewable(window); });
+    }
 }
 
 QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureDisplay(

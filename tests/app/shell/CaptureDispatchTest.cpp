@@ -132,6 +132,7 @@ TEST_F(CaptureDispatchTest, WhileAQuickGIFRecordsTheGIFRequestStopsItAndEveryOth
     EXPECT_EQ(app->statusItem()->toolTip(), QStringLiteral("Quick GIF · Click to stop recording"));
     h.timer->advance(160ms);
     areaSelector().select(selection());
+    h.timer->advance(150ms); // the selector leaves the screen before the recording starts
     h.settle();
     ASSERT_FALSE(h.overlays->gifRecorders.empty());
     FakeQuickGIFRecorder& recorder = *h.overlays->gifRecorders.back();
