@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QImage>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <expected>
 #include <functional>
