@@ -10,7 +10,7 @@
 namespace glimplet {
 
 namespace {
-constexpr int kSymbolSize = 10;
+constexpr int kToggleSymbolSize = 10;
 constexpr int kSpacing = 3;
 constexpr int kPadding = 4;
 
@@ -55,12 +55,12 @@ void CaptureOptionToggle::setIsOn(bool on)
 QSize CaptureOptionToggle::sizeHint() const
 {
     const QFontMetrics metrics(toggleFont(font()));
-    return { kPadding * 2 + kSymbolSize + kSpacing + metrics.horizontalAdvance(text()), kHeight };
+    return { kPadding * 2 + kToggleSymbolSize + kSpacing + metrics.horizontalAdvance(text()), kHeight };
 }
 
 QSize CaptureOptionToggle::minimumSizeHint() const
 {
-    return { kPadding * 2 + kSymbolSize, kHeight };
+    return { kPadding * 2 + kToggleSymbolSize, kHeight };
 }
 
 void CaptureOptionToggle::paintLabel(QPainter& painter, const QRectF& rect)
@@ -68,8 +68,8 @@ void CaptureOptionToggle::paintLabel(QPainter& painter, const QRectF& rect)
     const QColor color = isOn() ? QColor(Qt::white) : ShellPainting::primary(this);
     const QRectF content = rect.adjusted(kPadding, 0, -kPadding, 0);
     const QPixmap symbolImage
-        = Icons::pixmap(m_symbol, kSymbolSize, color, devicePixelRatioF());
-    const QRectF symbolRect(content.left(), content.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize);
+        = Icons::pixmap(m_symbol, kToggleSymbolSize, color, devicePixelRatioF());
+    const QRectF symbolRect(content.left(), content.center().y() - kToggleSymbolSize / 2.0, kToggleSymbolSize, kToggleSymbolSize);
     painter.drawPixmap(symbolRect.toRect(), symbolImage);
     const QRectF textRect = titleRect(rect);
     const QFont fitted = titleFont(textRect.width());
@@ -81,7 +81,7 @@ void CaptureOptionToggle::paintLabel(QPainter& painter, const QRectF& rect)
 
 QRectF CaptureOptionToggle::titleRect(const QRectF& face)
 {
-    return face.adjusted(kPadding + kSymbolSize + kSpacing, 0, -kPadding, 0);
+    return face.adjusted(kPadding + kToggleSymbolSize + kSpacing, 0, -kPadding, 0);
 }
 
 QFont CaptureOptionToggle::titleFont(qreal width) const

@@ -7,7 +7,7 @@
 #include "app/shell/ShellPainting.h"
 #include "capture/ScreenshotStackPreview.h"
 #include "platform/icons/Icons.h"
-#include "platform/images/ImageLoader.h"
+#include "platform/images/BackgroundImageLoad.h"
 #include "platform/x11/AllDesktops.h"
 #include "platform/x11/X11Connection.h"
 
@@ -24,8 +24,8 @@ namespace glimplet {
 
 namespace {
 
-constexpr int kPreviewWidth = 304;
-constexpr int kPreviewHeight = 184;
+constexpr int kShelfPreviewWidth = 304;
+constexpr int kShelfPreviewHeight = 184;
 constexpr int kCardInset = 11;
 constexpr int kStackInset = 8;
 constexpr int kCornerInset = 17;
@@ -86,7 +86,7 @@ public:
         : QWidget(&view)
         , m_view(view)
     {
-        setFixedSize(kPreviewWidth, kPreviewHeight);
+        setFixedSize(kShelfPreviewWidth, kShelfPreviewHeight);
         setAttribute(Qt::WA_Hover);
     }
 
@@ -287,8 +287,17 @@ void QuickShelfView::refresh()
         player->setAttribute(Qt::WA_TransparentForMouseEvents);
         player->setGeometry(m_preview->rect().adjusted(5, 5, -5, -5));
         m_previewContent = player;
-    } else if (auto image = ImageLoader::load(item->url.toLocalFile(), { .maxPixelSize = 2 * 3 * kPreviewWidth })) {
-        m_preview->image = *image;
+    } else {
+        const QUrl url = item->url;
+        loadImageInBackground(m_preview, url.toLocalFile(), { .maxPixelSize = 2 * 3 * kShelfPreviewWidth },
+            [this, url](QImage image) {
+                // Another capture may have taken the card meanwhile.
+                const auto current = m_controller.currentItem();
+                if (!current || current->url != url || m_previewContent)
+                    return;
+                m_preview->image = std::move(image);
+                m_preview->update();
+            });
     }
     if (m_previewContent)
         m_previewContent->show();

@@ -242,11 +242,18 @@ TEST_F(QuickShelfTest, aStackStopsShortOfTheDismissButton)
     shelf().show({ QUuid::createUuid(), pages.last(), {} }, pages, false);
     QuickShelfView* card = shelf().panel();
     ASSERT_NE(qobject_cast<ScreenshotStackPreview*>(card->previewContent()), nullptr);
-    const QImage shot = card->grab().toImage();
     const QRect dismiss = card->findChild<QWidget*>(QStringLiteral("dismiss"))->geometry();
     ASSERT_EQ(dismiss, QRect(17, 17, 25, 25));
     const QColor magenta(Qt::magenta);
-    EXPECT_EQ(shot.pixelColor(160, 100), magenta) << "the stack shows";
+    // The cards' pictures are read in the background.
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = card->grab().toImage();
+            return shot.pixelColor(160, 100) == magenta;
+        },
+        5000))
+        << "the stack shows";
     // Just outside the button's circle, towards the cards, is the preview's own backdrop, as beside the
     // stack.
     const QColor backdrop = shot.pixelColor(14, 100);
