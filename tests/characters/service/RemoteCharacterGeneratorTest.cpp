@@ -212,7 +212,7 @@ TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
     HttpClient client;
     RemoteCharacterGenerator generator(kEndpoint, server.transportThrough(client));
     const QByteArray piece(64 * 1024, 'x');
-    const QString longWords = QString(100'000, QLatin1Char('w'));
+    const QString longWords = QString(20'000, QLatin1Char('w')); // more than is shown, less than a reply may hold
     const QByteArray longError = R"({"error": {"message": ")" + longWords.toUtf8() + R"("}})";
 
     const qint64 hugeStatus = 8 * 1024 * 1024;
@@ -228,7 +228,8 @@ TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
                 ? test::ScriptedReply::json(R"({"available": false, "message": ")" + longWords.toUtf8() + R"("})")
                 : test::ScriptedReply::json(longError, status));
         const auto refused = runTask(generator.availability());
-        ASSERT_TRUE(refused && refused->has_value());
+        ASSERT_TRUE(refused);
+        ASSERT_TRUE(refused->has_value()) << describe(refused->error()).toStdString();
         ASSERT_TRUE((*refused)->message.has_value());
         EXPECT_EQ((*refused)->message->size(), ServiceMessages::maxLength);
         EXPECT_TRUE(longWords.startsWith((*refused)->message->chopped(1)));
@@ -236,7 +237,8 @@ TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
 
     const qint64 hugeImage = 128 * 1024 * 1024;
     const qint64 streamedBefore = server.streamedBytes();
-    server.enqueue(test::ScriptedReply::streaming(hugeImage, QByteArray(256 * 1024, 'x')));
+    // Paced so that a client on this thread keeps up with it, as with a real server.
+    server.enqueue(test::ScriptedReply::streaming(hugeImage, QByteArray(256 * 1024, 'x'), 4ms));
     const auto image = runTask(generator.generate({}));
     ASSERT_TRUE(image && !image->has_value());
     EXPECT_EQ(std::get<HttpError>(image->error()).kind, HttpErrorKind::tooLarge);

@@ -377,7 +377,9 @@ TEST_P(UserDefaultsFullDiskTest, AFailedWriteKeepsTheFileAndTheChangeForLater)
     EXPECT_FALSE(written);
     EXPECT_EQ(contents(file), stored);
     EXPECT_TRUE(log.all().contains("Cannot write the user defaults")) << log.all().toStdString();
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "defaults.json" });
+    // No staging file is left behind (the lock file beside it is the writer's, and stays).
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "defaults.json", "defaults.json.lock" }));
 
     ASSERT_TRUE(defaults.flush());
     EXPECT_EQ(UserDefaults(file).string("recognizedText"), QString(400, QLatin1Char('t')));
