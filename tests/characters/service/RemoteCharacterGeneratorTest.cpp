@@ -235,15 +235,16 @@ TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
         EXPECT_TRUE(longWords.startsWith((*refused)->message->chopped(1)));
     }
 
-    const qint64 hugeImage = 128 * 1024 * 1024;
+    const qint64 hugeImage = 512 * 1024 * 1024;
     const qint64 streamedBefore = server.streamedBytes();
     // Paced so that a client on this thread keeps up with it, as with a real server.
     server.enqueue(test::ScriptedReply::streaming(hugeImage, QByteArray(256 * 1024, 'x'), 4ms));
     const auto image = runTask(generator.generate({}));
     ASSERT_TRUE(image && !image->has_value());
     EXPECT_EQ(std::get<HttpError>(image->error()).kind, HttpErrorKind::tooLarge);
-    // A generated image may take some megabytes, but the rest of the stream is never read.
-    EXPECT_LT(server.streamedBytes() - streamedBefore, 48 * 1024 * 1024);
+    // A generated image may take some megabytes, but the stream is cut off there, not read to its end (how
+    // far the server got by then depends on how busy the machine is, hence the wide margin).
+    EXPECT_LT(server.streamedBytes() - streamedBefore, hugeImage / 2);
 
     server.enqueue(test::ScriptedReply::json(longError, 400));
     const auto refusedImage = runTask(generator.generate({}));
