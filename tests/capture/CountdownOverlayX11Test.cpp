@@ -51,10 +51,7 @@ TEST(CountdownOverlayX11, theCountdownStaysInFrontOnTheDesktopTheUserTurnsTo)
     ASSERT_TRUE(client);
     if (!windowManagerRunning(client->x11()))
         GTEST_SKIP() << "needs a window manager with virtual desktops (openbox under scripts/test)";
-    struct BackToTheFirstDesktop {
-        X11TestClient& client;
-        ~BackToTheFirstDesktop() { client.switchToDesktop(0); }
-    } restore { *client };
+    const BackToTheFirstDesktop restore(*client);
 
     auto timer = std::make_shared<FakeTimer>();
     QtCaptureCountdownController countdown(timer, [] { return QPointF(400, 400); });

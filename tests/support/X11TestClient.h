@@ -110,4 +110,18 @@ private:
 // Whether a window manager runs on the test server (openbox under scripts/test).
 bool windowManagerRunning(X11Connection& x11);
 
+// Shows the first desktop again when it goes, so a test that turned to another leaves the server as it was.
+class BackToTheFirstDesktop {
+public:
+    explicit BackToTheFirstDesktop(X11TestClient& client)
+        : m_client(client)
+    { }
+    ~BackToTheFirstDesktop() { m_client.switchToDesktop(0); }
+    BackToTheFirstDesktop(const BackToTheFirstDesktop&) = delete;
+    BackToTheFirstDesktop& operator=(const BackToTheFirstDesktop&) = delete;
+
+private:
+    X11TestClient& m_client;
+};
+
 } // namespace glimplet

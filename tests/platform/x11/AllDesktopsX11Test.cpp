@@ -35,10 +35,7 @@ TEST(AllDesktops, aPinnedWindowStaysOnEveryDesktopEachTimeItIsShown)
     ASSERT_TRUE(client);
     if (!windowManagerRunning(client->x11()))
         GTEST_SKIP() << "needs a window manager that follows EWMH (openbox under scripts/test)";
-    struct BackToTheFirstDesktop {
-        X11TestClient& client;
-        ~BackToTheFirstDesktop() { client.switchToDesktop(0); }
-    } restore { *client };
+    const BackToTheFirstDesktop restore(*client);
 
     Windows windows;
     windows.pinned.show();
