@@ -1,0 +1,172 @@
+// Opening a capture in the editor: the time from making the window to its first frame that shows the
+// screenshot (1920 × 1080, target ≤ 150 ms), and what a very large capture (10000 × 3000, tiled) costs
+// the main thread while it loads: the longest stretch in which the event loop could not run (target
+// ≤ 50 ms), measured with a 1 ms heartbeat timer. Runs offscreen:
+//
+//   build/bench/bench_EditorOpenBench
+#include "BenchSupport.h"
+#include "analytics/UsageRecorder.h"
+#include "app/core/AppSettings.h"
+#include "editor/model/EditorProjectStore.h"
+#include "editor/model/MacRecipeLibrary.h"
+#include "editor/window/EditorCanvasPlaceholder.h"
+#include "editor/window/EditorCharacterService.h"
+#include "editor/window/EditorView.h"
+#include "editor/window/EditorViewModel.h"
+#include "editor/window/EditorWindowController.h"
+#include "editor/window/FileRasterLoader.h"
+#include "editor/window/UnavailableRedactionDetector.h"
+#include "platform/async/Timer.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/dialogs/AlertPresenter.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+using namespace glimplet;
+
+namespace {
+
+class NoUsage final : public UsageRecorder {
+public:
+    void record(const UsageEvent&) override { }
+    bool isEnabled() const override { return false; }
+};
+
+class NoAlerts final : public AlertPresenter {
+public:
+    AlertResponse run(const Alert&, QWidget*) override { return {}; }
+};
+
+class NoCharacters final : public EditorCharacterService {
+public:
+    bool checksAvailability() const override { return false; }
+    QCoro::Task<> refreshAvailability() override { co_return; }
+    bool isAvailable() const override { return false; }
+    std::optional<QString> availabilityReason() const override { return std::nullopt; }
+    QCoro::Task<> deleteCharacter(QString) override { co_return; }
+};
+
+// An editor environment with the program's raster loader and real timers, and nothing else.
+struct Editors {
+    QTemporaryDir folder;
+    UserDefaults defaults { QString() };
+    MacRecipeLibrary recipes { folder.filePath(QStringLiteral("recipes")), defaults };
+    NoUsage usage;
+    NoAlerts alerts;
+    FileRasterLoader rasters;
+    UnavailableRedactionDetector detector;
+    NoCharacters characters;
+    EditorProjectStore store;
+    AppSettings settings { defaults };
+
+    EditorServices services()
+    {
+        return { usage, alerts, defaults, recipes, Timer::system(), rasters, detector, characters };
+    }
+    CaptureItem write(const QString& name, const QImage& image)
+    {
+        const QString path = folder.filePath(name);
+        image.save(path, "PNG");
+        return { QUuid::createUuid(), QUrl::fromLocalFile(path), QDateTime::currentDateTimeUtc() };
+    }
+};
+
+Editors& editors()
+{
+    static Editors shared;
+    return shared;
+}
+
+// Shows the editor of `capture` and runs the event loop until its canvas has drawn the screenshot (or it
+// failed); returns the controller for the caller to drop.
+std::unique_ptr<EditorWindowController> openUntilFirstFrame(const CaptureItem& capture)
+{
+    Editors& e = editors();
+    auto controller = std::make_unique<EditorWindowController>(
+        capture, QList<CaptureItem> {}, e.settings, e.store, [](QUuid) {}, e.services());
+    controller->showWindow();
+    EditorView* view = controller->editorView();
+    while (view->canvas().rasterFramesPainted() == 0 && !view->model().state().rasterLoadFailed)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return controller;
+}
+
+void BM_OpenToFirstFrame1920x1080(benchmark::State& state)
+{
+    const CaptureItem capture
+        = editors().write(QStringLiteral("Screenshot 1920.png"), bench::screenLikePage(1920, 1080));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto controller = openUntilFirstFrame(capture);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(controller.get());
+    }
+}
+BENCHMARK(BM_OpenToFirstFrame1920x1080)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_TileRaster10000x3000(benchmark::State& state)
+{
+    const QImage image = bench::screenLikePage(10000, 3000);
+    for (auto _ : state) {
+        auto raster = ScreenshotEditorRaster::makeRasterTiles(image);
+        benchmark::DoNotOptimize(raster);
+    }
+}
+BENCHMARK(BM_TileRaster10000x3000)->Unit(benchmark::kMicrosecond);
+
+// Opens a 10000 × 3000 capture and reports the longest time the main thread went without running its
+// event loop between making the window and the first frame with the tiled screenshot.
+void BM_OpenLargeCaptureMainThreadBlock(benchmark::State& state)
+{
+    const CaptureItem capture
+        = editors().write(QStringLiteral("Tall 10000.png"), bench::screenLikePage(10000, 3000));
+    double worstBlock = 0;
+    double worstBlockAfterWindow = 0;
+    for (auto _ : state) {
+        QElapsedTimer beat;
+        double longest = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(beat.nsecsElapsed()) / 1e6);
+            beat.restart();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        beat.start();
+        heartbeat.start();
+        // Making the window is the one synchronous step; its cost counts as a block of its own.
+        Editors& e = editors();
+        auto controller = std::make_unique<EditorWindowController>(
+            capture, QList<CaptureItem> {}, e.settings, e.store, [](QUuid) {}, e.services());
+        const double construction = double(clock.nsecsElapsed()) / 1e6;
+        controller->showWindow();
+        beat.restart();
+        longest = 0;
+        EditorView* view = controller->editorView();
+        while (view->canvas().rasterFramesPainted() == 0 && !view->model().state().rasterLoadFailed)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        heartbeat.stop();
+        worstBlock = std::max({ worstBlock, construction, longest });
+        worstBlockAfterWindow = std::max(worstBlockAfterWindow, longest);
+        if (!view->model().state().sourceRaster || view->model().state().sourceRaster->tiles.size() != 10)
+            state.SkipWithError("the large capture was not loaded as ten tiles");
+    }
+    state.counters["maxMainThreadBlockMs"] = worstBlock;
+    state.counters["maxBlockAfterShowMs"] = worstBlockAfterWindow;
+}
+BENCHMARK(BM_OpenLargeCaptureMainThreadBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}
