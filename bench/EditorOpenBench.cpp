@@ -11,11 +11,11 @@
 #include "editor/model/MacRecipeLibrary.h"
 #include "editor/window/EditorCanvasPlaceholder.h"
 #include "editor/window/EditorCharacterService.h"
+#include "editor/window/EditorRedactionDetector.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/EditorWindowController.h"
 #include "editor/window/FileRasterLoader.h"
-#include "editor/window/UnavailableRedactionDetector.h"
 #include "platform/async/Timer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dialogs/AlertPresenter.h"
@@ -51,6 +51,15 @@ public:
     QCoro::Task<> deleteCharacter(QString) override { co_return; }
 };
 
+// The first scan that follows the load is measured on its own (RedactionScanBench); here it finds nothing.
+class NoScans final : public EditorRedactionDetector {
+public:
+    std::expected<QList<RedactionRegion>, QString> detect(const QImage&, std::stop_token) const override
+    {
+        return QList<RedactionRegion> {};
+    }
+};
+
 // An editor environment with the program's raster loader and real timers, and nothing else.
 struct Editors {
     QTemporaryDir folder;
@@ -59,7 +68,7 @@ struct Editors {
     NoUsage usage;
     NoAlerts alerts;
     FileRasterLoader rasters;
-    UnavailableRedactionDetector detector;
+    NoScans detector;
     NoCharacters characters;
     EditorProjectStore store;
     AppSettings settings { defaults };

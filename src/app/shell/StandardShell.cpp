@@ -17,7 +17,7 @@
 #include "editor/model/MacRecipeLibrary.h"
 #include "editor/window/EditorWindowController.h"
 #include "editor/window/FileRasterLoader.h"
-#include "editor/window/UnavailableRedactionDetector.h"
+#include "editor/window/OnDeviceRedactionDetector.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
 #include "platform/defaults/UserDefaults.h"
@@ -36,7 +36,7 @@ namespace {
 EditorServices standardEditorServices()
 {
     static FileRasterLoader rasters;
-    static UnavailableRedactionDetector redactionDetector;
+    static OnDeviceRedactionDetector redactionDetector;
     static CharacterPackEditorService characters(CharacterPackModel::shared());
     return EditorServices { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,

@@ -9,6 +9,7 @@
 #include "platform/async/CancellableSleep.h"
 
 #include <QCoroFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace glimplet {
@@ -152,8 +153,9 @@ QCoro::Task<> EditorBackgroundTasks::scanForRedactions(
     QPointer<EditorBackgroundTasks> self, QImage image, std::stop_token stop)
 {
     const EditorRedactionDetector* detector = &self->m_model.services().redactionDetector;
+    QThreadPool* pool = detector->threadPool() ? detector->threadPool() : QThreadPool::globalInstance();
     QFuture<DetectionResult> detecting = QtConcurrent::run(
-        [detector, image = std::move(image), stop] { return detector->detect(image, stop); });
+        pool, [detector, image = std::move(image), stop] { return detector->detect(image, stop); });
     const DetectionResult detected = co_await detecting;
     if (!self || stop.stop_requested())
         co_return;

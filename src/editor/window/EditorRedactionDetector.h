@@ -8,6 +8,8 @@
 #include <expected>
 #include <stop_token>
 
+class QThreadPool;
+
 namespace glimplet {
 
 // The on-device detector that proposes redaction covers for a screenshot. Runs on a worker thread.
@@ -18,6 +20,9 @@ public:
     // when the detection failed or `stop` was requested before it finished.
     virtual std::expected<QList<RedactionRegion>, QString> detect(
         const QImage& image, std::stop_token stop) const = 0;
+    // The threads a scan should run on, so that engines kept per thread are reused; the global pool when
+    // null.
+    virtual QThreadPool* threadPool() const { return nullptr; }
 };
 
 } // namespace glimplet
