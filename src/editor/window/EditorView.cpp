@@ -3,6 +3,7 @@
 #include "editor/model/MacRecipePicker.h"
 #include "editor/window/EditorCanvasPlaceholder.h"
 #include "editor/window/EditorHintOverlay.h"
+#include "editor/window/EditorPlaceholderSheet.h"
 #include "editor/window/EditorRegionPlaceholder.h"
 #include "editor/window/EditorSidebarColumn.h"
 #include "editor/window/EditorStatusBadge.h"
@@ -88,8 +89,8 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
 
 EditorView::~EditorView()
 {
-    if (m_recipeSheet)
-        delete m_recipeSheet;
+    for (const QPointer<QDialog>& sheet : m_sheets)
+        delete sheet.data();
 }
 
 QWidget* EditorView::makeTopRow()
@@ -150,17 +151,71 @@ void EditorView::applyState()
 
 void EditorView::presentSheets()
 {
-    if (m_model->state().showingRecipes && !m_recipeSheet) {
-        auto* picker = new MacRecipePicker(m_services.recipes, m_model->document(), m_services.alerts, this);
-        picker->setAttribute(Qt::WA_DeleteOnClose);
-        picker->setWindowModality(Qt::WindowModal);
-        connect(picker, &QDialog::finished, m_model, [model = m_model] {
-            model->update([](EditorViewState& state) { state.showingRecipes = false; });
-        });
-        m_recipeSheet = picker;
-        picker->open();
-    } else if (!m_model->state().showingRecipes && m_recipeSheet) {
-        m_recipeSheet->close();
+    struct Sheet {
+        // What the state asks this sheet for now (a new value presents it again), or nothing.
+        std::optional<QString> (*request)(const EditorViewState&);
+        void (*dismiss)(EditorViewState&);
+    };
+    static constexpr std::array<Sheet, sheetCount> sheets { {
+        { [](const EditorViewState& s) {
+             return s.showingAvatarCapture ? std::optional(QStringLiteral("avatar")) : std::nullopt;
+         },
+            [](EditorViewState& s) { s.showingAvatarCapture = false; } },
+        { [](const EditorViewState& s) {
+             return s.textSelectionSource ? std::optional(s.textSelectionSource->id.toString())
+                                          : std::nullopt;
+         },
+            [](EditorViewState& s) { s.textSelectionSource.reset(); } },
+        { [](const EditorViewState& s) {
+             return s.showingRecipes ? std::optional(QStringLiteral("recipes")) : std::nullopt;
+         },
+            [](EditorViewState& s) { s.showingRecipes = false; } },
+        { [](const EditorViewState& s) {
+             return s.stickerPackDraft
+                 ? std::optional(QString::number(quintptr(s.stickerPackDraft.get()), 16))
+                 : std::nullopt;
+         },
+            [](EditorViewState& s) { s.stickerPackDraft.reset(); } },
+    } };
+
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const std::optional<QString> request = sheets[i].request(m_model->state());
+        if (m_sheets[i] && request != m_sheetRequests[i]) {
+            // Asked for no sheet, or for another one: this one goes. Its own dismissal finds the request
+            // changed and leaves the state alone.
+            m_sheets[i]->close();
+            m_sheets[i] = nullptr;
+        }
+        if (!request || m_sheets[i])
+            continue;
+        QDialog* sheet = makeSheet(int(i));
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        connect(
+            sheet, &QDialog::finished, m_model, [model = m_model, sheet = sheets[i], presented = *request] {
+                if (sheet.request(model->state()) == presented)
+                    model->update(sheet.dismiss);
+            });
+        m_sheets[i] = sheet;
+        m_sheetRequests[i] = request;
+        sheet->open();
+    }
+}
+
+QDialog* EditorView::makeSheet(int index)
+{
+    switch (index) {
+    case 0:
+        return new EditorPlaceholderSheet(
+            QStringLiteral("characterCreationSheet"), QStringLiteral("Create your character"), this);
+    case 1:
+        return new EditorPlaceholderSheet(
+            QStringLiteral("textSelectionSheet"), QStringLiteral("Select text"), this);
+    case 2:
+        return new MacRecipePicker(m_services.recipes, m_model->document(), m_services.alerts, this);
+    default:
+        return new EditorPlaceholderSheet(
+            QStringLiteral("stickerPackStudioSheet"), QStringLiteral("Sticker pack studio"), this);
     }
 }
 

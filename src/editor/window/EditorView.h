@@ -3,10 +3,13 @@
 #include "app/core/CaptureItem.h"
 #include "editor/window/EditorServices.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 
@@ -56,6 +59,7 @@ private:
     QWidget* makeToolStripColumn();
     void applyState();
     void presentSheets();
+    QDialog* makeSheet(int index);
 
     const EditorServices m_services;
     EditorViewModel* m_model = nullptr;
@@ -65,7 +69,11 @@ private:
     QWidget* m_toolStrip = nullptr;
     EditorStatusBadge* m_badge = nullptr;
     EditorHintOverlay* m_hints = nullptr;
-    QPointer<QWidget> m_recipeSheet;
+    // The four sheets, in the order they attach: character creation, text selection, recipes, sticker
+    // pack studio; each with the request it was presented for.
+    static constexpr int sheetCount = 4;
+    std::array<QPointer<QDialog>, sheetCount> m_sheets;
+    std::array<std::optional<QString>, sheetCount> m_sheetRequests;
     bool m_reduceMotion = false;
     bool m_alertQueued = false;
 };

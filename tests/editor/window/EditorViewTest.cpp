@@ -10,6 +10,8 @@
 #include "support/EditorHarness.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
@@ -163,6 +165,63 @@ TEST_F(EditorViewTest, AlertsComeUpFromTheStateAndClearIt)
     ASSERT_TRUE(EditorHarness::waitUntil([&] { return !harness.alerts.shown.isEmpty(); }));
     EXPECT_EQ(harness.alerts.shown.first().messageText, QStringLiteral("Review redactions before sharing"));
     EXPECT_FALSE(view->model().state().showingRedactionReviewNotice);
+}
+
+TEST_F(EditorViewTest, SheetsComeUpWindowModalFromTheStateAndTheirDismissalClearsIt)
+{
+    struct Case {
+        const char* sheet;
+        std::function<void(EditorViewState&)> ask;
+        std::function<bool(const EditorViewState&)> asked;
+    };
+    const Case cases[] {
+        { "characterCreationSheet", [](EditorViewState& s) { s.showingAvatarCapture = true; },
+            [](const EditorViewState& s) { return s.showingAvatarCapture; } },
+        { "textSelectionSheet", [](EditorViewState& s) { s.textSelectionSource = TextSelectionSource {}; },
+            [](const EditorViewState& s) { return s.textSelectionSource.has_value(); } },
+        { "glimplet::MacRecipePicker", [](EditorViewState& s) { s.showingRecipes = true; },
+            [](const EditorViewState& s) { return s.showingRecipes; } },
+    };
+    const auto sheetsNamed = [&](const char* name) {
+        QList<QDialog*> found;
+        for (QDialog* dialog : view->findChildren<QDialog*>()) {
+            if (dialog->isVisible()
+                && (dialog->objectName() == QLatin1String(name) || dialog->inherits(name)))
+                found.append(dialog);
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        view->model().update(c.ask);
+        QList<QDialog*> shown = sheetsNamed(c.sheet);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0]->windowModality(), Qt::WindowModal);
+        view->model().update([](EditorViewState&) {});
+        EXPECT_EQ(sheetsNamed(c.sheet).size(), 1) << "an unrelated state change presents nothing again";
+
+        shown[0]->reject();
+        EXPECT_FALSE(c.asked(view->model().state())) << "dismissing the sheet clears its request";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sheetsNamed(c.sheet).isEmpty());
+    }
+
+    // A new text-selection source replaces the sheet, and the one it replaces clears nothing.
+    view->model().update([](EditorViewState& s) { s.textSelectionSource = TextSelectionSource {}; });
+    QPointer<QDialog> first = sheetsNamed("textSelectionSheet").value(0);
+    ASSERT_TRUE(first);
+    const TextSelectionSource second;
+    view->model().update([&](EditorViewState& s) { s.textSelectionSource = second; });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sheetsNamed("textSelectionSheet").size(), 1);
+    EXPECT_NE(sheetsNamed("textSelectionSheet")[0], first.data());
+    ASSERT_TRUE(view->model().state().textSelectionSource);
+    EXPECT_EQ(view->model().state().textSelectionSource->id, second.id);
+
+    // Clearing the request closes the sheet.
+    view->model().update([](EditorViewState& s) { s.textSelectionSource.reset(); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheetsNamed("textSelectionSheet").isEmpty());
 }
 
 TEST_F(EditorViewTest, TheCanvasPlaceShowsTheRasterOrTheFailureNotice)
