@@ -31,7 +31,8 @@ QRectF EditorCanvasPlaceholder::fittedRect(const QSizeF& imageSize, const QRectF
 void EditorCanvasPlaceholder::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Mid).lighter(150));
+    // The under-page shade around the page.
+    painter.fillRect(rect(), palette().color(QPalette::Window).darker(112));
     const EditorViewState& state = m_model.state();
     if (state.rasterLoadFailed) {
         painter.setPen(palette().color(QPalette::WindowText));
