@@ -36,7 +36,9 @@ namespace {
 EditorServices standardEditorServices()
 {
     static FileRasterLoader rasters;
-    static OnDeviceRedactionDetector redactionDetector;
+    // Never destroyed: a scan still running on the recogniser's threads when the program ends keeps using
+    // the detector until the pool is torn down.
+    static OnDeviceRedactionDetector& redactionDetector = *new OnDeviceRedactionDetector;
     static CharacterPackEditorService characters(CharacterPackModel::shared());
     return EditorServices { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,
