@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 using namespace glimplet;
 
@@ -129,47 +130,81 @@ void BM_TileRaster10000x3000(benchmark::State& state)
 }
 BENCHMARK(BM_TileRaster10000x3000)->Unit(benchmark::kMicrosecond);
 
+// The longest stretch in which the main thread's event loop could not run a 1 ms timer, since it was
+// started or last reset.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, double(m_beat.nsecsElapsed()) / 1e6);
+            m_beat.restart();
+        });
+        m_beat.start();
+        m_timer.start();
+    }
+    void reset()
+    {
+        m_beat.restart();
+        m_longest = 0;
+    }
+    double longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_beat;
+    double m_longest = 0;
+};
+
 // Opens a 10000 × 3000 capture and reports the longest time the main thread went without running its
-// event loop between making the window and the first frame with the tiled screenshot.
+// event loop: in all (making the window, its first paint, the load), and from the window's first paint
+// to the first frame with the tiled screenshot, which is what the load itself costs the main thread. The
+// same measure over five seconds of an idle event loop comes first: on a loaded machine the scheduler alone
+// leaves gaps, and a block is only the editor's as far as it exceeds that baseline.
 void BM_OpenLargeCaptureMainThreadBlock(benchmark::State& state)
 {
     const CaptureItem capture
         = editors().write(QStringLiteral("Tall 10000.png"), bench::screenLikePage(10000, 3000));
-    double worstBlock = 0;
-    double worstBlockAfterWindow = 0;
-    for (auto _ : state) {
-        QElapsedTimer beat;
-        double longest = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(1);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(beat.nsecsElapsed()) / 1e6);
-            beat.restart();
-        });
+    double idleBaseline = 0;
+    {
+        Heartbeat idle;
         QElapsedTimer clock;
         clock.start();
-        beat.start();
-        heartbeat.start();
+        while (clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        idleBaseline = idle.longestMs();
+    }
+    double worstBlock = 0;
+    double worstBlockWhileLoading = 0;
+    for (auto _ : state) {
+        Heartbeat heartbeat;
+        QElapsedTimer clock;
+        clock.start();
         // Making the window is the one synchronous step; its cost counts as a block of its own.
         Editors& e = editors();
         auto controller = std::make_unique<EditorWindowController>(
             capture, QList<CaptureItem> {}, e.settings, e.store, [](QUuid) {}, e.services());
         const double construction = double(clock.nsecsElapsed()) / 1e6;
         controller->showWindow();
-        beat.restart();
-        longest = 0;
+        // The window's first layout and paint, one block of its own, before the screenshot has loaded.
+        while (!controller->window()->windowHandle() || !controller->window()->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
+        const double firstShow = heartbeat.longestMs();
+        heartbeat.reset();
         EditorView* view = controller->editorView();
         while (view->canvas().rasterFramesPainted() == 0 && !view->model().state().rasterLoadFailed)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        heartbeat.stop();
-        worstBlock = std::max({ worstBlock, construction, longest });
-        worstBlockAfterWindow = std::max(worstBlockAfterWindow, longest);
+        worstBlock = std::max({ worstBlock, construction, firstShow, heartbeat.longestMs() });
+        worstBlockWhileLoading = std::max(worstBlockWhileLoading, heartbeat.longestMs());
         if (!view->model().state().sourceRaster || view->model().state().sourceRaster->tiles.size() != 10)
             state.SkipWithError("the large capture was not loaded as ten tiles");
     }
     state.counters["maxMainThreadBlockMs"] = worstBlock;
-    state.counters["maxBlockAfterShowMs"] = worstBlockAfterWindow;
+    state.counters["maxBlockWhileLoadingMs"] = worstBlockWhileLoading;
+    state.counters["idleBaselineMs"] = idleBaseline;
 }
 BENCHMARK(BM_OpenLargeCaptureMainThreadBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
