@@ -27,7 +27,17 @@ EditorViewModel::EditorViewModel(const EditorServices& services, CaptureItem ite
     connect(&document, &EditorDocument::selectionChanged, this, &EditorViewModel::documentSelectionChanged);
 }
 
-EditorViewModel::~EditorViewModel() = default;
+EditorViewModel::~EditorViewModel()
+{
+    cancelPendingTasks();
+}
+
+void EditorViewModel::cancelPendingTasks()
+{
+    // A timer call outlives every copy of its handle; these two would reach a page that is gone.
+    m_state.pinchAnalyticsTask.cancel();
+    m_state.copySnackbarDismissTask.cancel();
+}
 
 void EditorViewModel::update(const std::function<void(EditorViewState&)>& change)
 {

@@ -52,6 +52,9 @@ public:
 
     // The page comes on screen: its background work starts (once). It goes away when the model does.
     void appear();
+    // The page goes away (the model's destructor calls it): the pending pinch-zoom report and status
+    // clear are called off. The background tasks end with the model.
+    void cancelPendingTasks();
     bool hasAppeared() const { return m_appeared; }
     EditorBackgroundTasks& tasks() const { return *m_tasks; }
 

@@ -281,5 +281,26 @@ TEST_F(EditorViewModelTest, StoredShirtAreasAreExactlyFourNumbers)
     }
 }
 
+TEST(EditorViewModelLifetime, ThePagesPendingStatusClearAndPinchReportAreCalledOffWhenItGoes)
+{
+    EditorHarness harness;
+    AppSettings settings { harness.defaults };
+    EditorDocument document { std::nullopt, std::make_shared<EditorStylePreferences>(harness.defaults) };
+    auto model = std::make_unique<EditorViewModel>(harness.services(),
+        harness.captureItem(harness.writeCapture(QStringLiteral("page.png"))), QSizeF(64, 48), document,
+        settings);
+    // Calls bound to no object, as a status clear or a pinch report may be; only the page can call them off.
+    int ran = 0;
+    model->update([&](EditorViewState& s) {
+        s.copySnackbarDismissTask
+            = harness.timer.schedule(std::chrono::milliseconds(1450), nullptr, [&] { ++ran; });
+        s.pinchAnalyticsTask
+            = harness.timer.schedule(std::chrono::milliseconds(350), nullptr, [&] { ++ran; });
+    });
+    model.reset();
+    harness.timer.advance(std::chrono::seconds(2));
+    EXPECT_EQ(ran, 0);
+}
+
 } // namespace
 } // namespace glimplet
