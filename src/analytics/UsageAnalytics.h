@@ -2,6 +2,7 @@
 
 #include "analytics/MixpanelUsageConfiguration.h"
 #include "analytics/UsageEvent.h"
+#include "analytics/UsageRecorder.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QCoroTask>
@@ -22,7 +23,7 @@ class UserDefaults;
 // analytics service's track address. Nothing is collected unless the program is configured with a project
 // token and the user said yes. Sending never reports back: answers and failures are ignored, and
 // whatever is pending at quit is lost. Main thread only.
-class UsageAnalytics : public QObject {
+class UsageAnalytics : public QObject, public UsageRecorder {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
 public:
@@ -45,10 +46,10 @@ public:
 
     const std::optional<MixpanelUsageConfiguration>& configuration() const { return m_configuration; }
     UserDefaults& defaults() const { return m_defaults; }
-    bool isEnabled() const { return m_isEnabled; }
+    bool isEnabled() const override { return m_isEnabled; }
 
     // Queues the event when collecting; returns at once.
-    void record(const UsageEvent& event);
+    void record(const UsageEvent& event) override;
     // The user's choice; the only way in or out.
     void setEnabled(bool enabled);
 

@@ -11,8 +11,13 @@
 #include "app/shell/ScreenRecordingSetupView.h"
 #include "app/shell/ShellServices.h"
 #include "capture/QtCaptureOverlayFactory.h"
+#include "characters/packs/CharacterPackEditorService.h"
+#include "characters/packs/CharacterPackModel.h"
 #include "editor/model/EditorProjectStore.h"
+#include "editor/model/MacRecipeLibrary.h"
 #include "editor/window/EditorWindowController.h"
+#include "editor/window/FileRasterLoader.h"
+#include "editor/window/OnDeviceRedactionDetector.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
 #include "platform/defaults/UserDefaults.h"
@@ -27,11 +32,24 @@
 namespace glimplet {
 
 namespace {
+// What every editor window uses: the program's shared services, made once.
+EditorServices standardEditorServices()
+{
+    static FileRasterLoader rasters;
+    // Never destroyed: a scan still running on the recogniser's threads when the program ends keeps using
+    // the detector until the pool is torn down.
+    static OnDeviceRedactionDetector& redactionDetector = *new OnDeviceRedactionDetector;
+    static CharacterPackEditorService characters(CharacterPackModel::shared());
+    return EditorServices { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
+        UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,
+        characters };
+}
+
 class StandardEditor final : public EditorHandle {
 public:
     StandardEditor(const CaptureItem& capture, const QList<CaptureItem>& pages, AppSettings& settings,
         std::function<void(QUuid)> onClose)
-        : m_controller(capture, pages, settings, m_store, std::move(onClose))
+        : m_controller(capture, pages, settings, m_store, std::move(onClose), standardEditorServices())
     { }
     QWidget* window() const override { return m_controller.window(); }
     void show() override { m_controller.showWindow(); }

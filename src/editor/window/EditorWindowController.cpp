@@ -1,41 +1,130 @@
 #include "editor/window/EditorWindowController.h"
 
+#include "editor/model/EditorDocument.h"
+#include "editor/model/EditorProjectStore.h"
+#include "editor/model/EditorStylePreferences.h"
+#include "editor/model/MacRecipeLibrary.h"
+#include "editor/window/EditorProjectAutosave.h"
+#include "editor/window/EditorRegionPlaceholder.h"
+#include "editor/window/EditorView.h"
+#include "editor/window/StackEditorSelection.h"
+#include "platform/images/ImageDensity.h"
+#include "platform/log/Log.h"
+
 #include <QEvent>
-#include <QLabel>
-#include <QPixmap>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace glimplet {
 
 EditorWindowController::EditorWindowController(const CaptureItem& capture, QList<CaptureItem> pages,
-    AppSettings&, EditorProjectStore&, std::function<void(QUuid)> onClose, QObject* parent)
+    AppSettings& settings, EditorProjectStore& store, std::function<void(QUuid)> onClose,
+    const EditorServices& services, QObject* parent)
     : QObject(parent)
-    , m_capture(capture)
-    , m_pages(std::move(pages))
-    , m_window(new QWidget)
+    , m_services(services)
+    , m_item(capture)
+    , m_stackItems(pages.isEmpty() ? QList<CaptureItem> { capture } : std::move(pages))
     , m_onClose(std::move(onClose))
+    , m_projectStore(store)
 {
-    m_window->setWindowTitle(capture.url.fileName());
+    m_stackSelection = std::make_unique<StackEditorSelection>(m_stackItems, services.defaults);
+
+    std::vector<bool> damaged;
+    for (const CaptureItem& page : m_stackItems) {
+        PageDocument made = makeDocument(page, m_projectStore, services.defaults, services.recipes);
+        m_documents.push_back(std::move(made.document));
+        damaged.push_back(made.damagedProject);
+    }
+
+    const bool stack = m_stackItems.size() > 1;
+    m_window = new QWidget;
+    m_window->setObjectName(QStringLiteral("EditorWindow"));
+    m_window->setWindowTitle(QStringLiteral("Glimplet"));
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->setMinimumSize(stack ? stackMinimumSize : pageMinimumSize);
+    m_window->resize(stack ? stackWindowSize : pageWindowSize);
     auto* layout = new QVBoxLayout(m_window);
-    auto* image = new QLabel;
-    image->setAlignment(Qt::AlignCenter);
-    const QPixmap pixmap(capture.url.toLocalFile());
-    image->setPixmap(pixmap.scaled(QSize(960, 640).boundedTo(pixmap.size()), Qt::KeepAspectRatio,
-        Qt::SmoothTransformation));
-    layout->addWidget(image);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeRootView(settings));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), m_window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
     m_window->installEventFilter(this);
+
+    // Subscribed only now, so that building the documents writes nothing.
+    m_autosave = std::make_unique<EditorProjectAutosave>(m_projectStore, services.timer);
+    for (size_t i = 0; i < m_documents.size(); ++i)
+        m_autosave->addPage(*m_documents[i], m_stackItems[qsizetype(i)].url.toLocalFile(), damaged[i]);
 }
 
 EditorWindowController::~EditorWindowController()
 {
+    // The views observe the documents, so they go first.
     if (m_window) {
         m_window->removeEventFilter(this);
-        m_window->deleteLater();
+        m_view = nullptr;
+        delete m_window;
     }
+    m_autosave.reset();
+}
+
+QWidget* EditorWindowController::makeRootView(AppSettings& settings)
+{
+    const int shown = m_stackSelection->index();
+    const CaptureItem& page = m_stackItems[shown];
+    m_view = new EditorView(m_services, page, loadImageSize(page), *m_documents[size_t(shown)], settings, {});
+    if (m_stackItems.size() == 1)
+        return m_view;
+    // A stack shows its remembered page; the page strip and Export all come with the stack editor.
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("StackEditorView"));
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(
+        new EditorRegionPlaceholder(QStringLiteral("stackPageStrip"), QStringLiteral("Stack pages")));
+    return root;
+}
+
+EditorWindowController::PageDocument EditorWindowController::makeDocument(const CaptureItem& page,
+    const EditorProjectStore& store, UserDefaults& defaults, MacRecipeLibrary& recipes)
+{
+    const QString path = page.url.toLocalFile();
+    PageDocument made;
+    std::optional<EditorProjectSnapshot> snapshot;
+    if (auto loaded = store.load(path)) {
+        snapshot = std::move(*loaded);
+    } else {
+        // Opened as a new page; the damaged file is kept aside before the first save replaces it.
+        qCWarning(logEditor).noquote() << loaded.error().message();
+        made.damagedProject = true;
+    }
+    auto preferences = std::make_shared<EditorStylePreferences>(defaults);
+    made.document = std::make_unique<EditorDocument>(snapshot, preferences);
+    if (snapshot || preferences->loadPresentationStyle())
+        return made;
+    if (const std::optional<MacRecipe> recipe = recipes.defaultRecipe())
+        made.document->applyTreatment(recipe->treatment);
+    return made;
+}
+
+QSizeF EditorWindowController::loadImageSize(const CaptureItem& capture)
+{
+    const std::optional<QSizeF> size = ImageDensity::pointSizeOfFile(capture.url.toLocalFile());
+    if (!size || size->isEmpty())
+        return unreadableImageSize;
+    return *size;
 }
 
 void EditorWindowController::showWindow()
 {
+    if (!m_window)
+        return;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -47,15 +136,25 @@ void EditorWindowController::close()
         m_window->close();
 }
 
-void EditorWindowController::saveAllPages() { }
+void EditorWindowController::saveAllPages()
+{
+    if (m_documents.size() > 1) {
+        const EditorDocument& source = *m_documents[size_t(m_stackSelection->index())];
+        for (const auto& document : m_documents) {
+            if (document.get() != &source)
+                document->copyCanvasStyle(source);
+        }
+    }
+    for (int page = 0; page < pageCount(); ++page)
+        m_autosave->savePageNow(page);
+}
 
 bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Close && m_onClose) {
         saveAllPages();
-        auto onClose = std::move(m_onClose);
-        m_onClose = nullptr;
-        onClose(m_capture.id);
+        auto onClose = std::exchange(m_onClose, nullptr);
+        onClose(m_item.id);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editor/window/EditorCharacterService.h"
+
+namespace glimplet {
+
+class CharacterPackModel;
+
+// The editor's view of the character-pack model: its generation service's availability and the deletion
+// of a saved character by id.
+class CharacterPackEditorService final : public EditorCharacterService {
+    Q_OBJECT
+public:
+    // The model must outlive this object.
+    explicit CharacterPackEditorService(CharacterPackModel& model, QObject* parent = nullptr);
+
+    bool checksAvailability() const override;
+    QCoro::Task<> refreshAvailability() override;
+    bool isAvailable() const override;
+    std::optional<QString> availabilityReason() const override;
+    QCoro::Task<> deleteCharacter(QString id) override;
+
+private:
+    CharacterPackModel& m_model;
+};
+
+} // namespace glimplet

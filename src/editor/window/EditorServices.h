@@ -1,0 +1,30 @@
+#pragma once
+
+namespace glimplet {
+
+class AlertPresenter;
+class EditorCharacterService;
+class EditorRasterLoader;
+class EditorRedactionDetector;
+class MacRecipeLibrary;
+class Timer;
+class UsageRecorder;
+class UserDefaults;
+
+// Everything the editor window reaches outside itself, assembled once where the program starts and handed
+// down to every editor window, view and task; nothing in the editor looks up a shared instance itself.
+// Every reference outlives the editor windows. Tests fill it with fakes.
+struct EditorServices {
+    UsageRecorder& analytics;
+    AlertPresenter& alerts;
+    // The user defaults: the remembered stack page and, through each document, the style memory.
+    UserDefaults& defaults;
+    MacRecipeLibrary& recipes;
+    // The debounce of autosave and the character service's re-check run on it.
+    Timer& timer;
+    EditorRasterLoader& rasters;
+    EditorRedactionDetector& redactionDetector;
+    EditorCharacterService& characters;
+};
+
+} // namespace glimplet

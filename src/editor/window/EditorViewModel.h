@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/core/CaptureItem.h"
+#include "editor/model/EditorSelection.h"
+#include "editor/model/RedactionRegion.h"
+#include "editor/window/EditorAlertKind.h"
+#include "editor/window/EditorServices.h"
+#include "editor/window/EditorViewState.h"
+#include "platform/dialogs/Alert.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace glimplet {
+
+class AppSettings;
+class EditorBackgroundTasks;
+class EditorDocument;
+
+// Everything one page's editor does, without a widget: it owns the page's view state, answers the
+// operations that the view's controls, sheets and alerts call, follows the document's redaction and
+// selection changes, and runs the page's background work while the page is shown. The view only lays out
+// and shows what the state says. Main thread only.
+class EditorViewModel : public QObject {
+    Q_OBJECT
+public:
+    // `imageSize` is the screenshot's size in points (its pixels arrive with the source raster). The
+    // document is owned by the window and outlives the model; `onExportAll` is given only by a stack.
+    EditorViewModel(const EditorServices& services, CaptureItem item, QSizeF imageSize,
+        EditorDocument& document, AppSettings& settings, std::function<void()> onExportAll = {},
+        QObject* parent = nullptr);
+    ~EditorViewModel() override;
+
+    const EditorServices& services() const { return m_services; }
+    const CaptureItem& item() const { return m_item; }
+    QSizeF imageSize() const { return m_imageSize; }
+    EditorDocument& document() const { return m_document; }
+    AppSettings& settings() const { return m_settings; }
+    const std::function<void()>& onExportAll() const { return m_onExportAll; }
+
+    const EditorViewState& state() const { return m_state; }
+    // Changes the view state and announces it once.
+    void update(const std::function<void(EditorViewState&)>& change);
+
+    // The page comes on screen: its background work starts (once). It goes away when the model does.
+    void appear();
+    // The page goes away (the model's destructor calls it): the pending pinch-zoom report and status
+    // clear are called off. The background tasks end with the model.
+    void cancelPendingTasks();
+    bool hasAppeared() const { return m_appeared; }
+    EditorBackgroundTasks& tasks() const { return *m_tasks; }
+
+    // Ends every interaction and closes the sidebar (its close button and Escape).
+    void closeControls();
+    // Ends placement and text editing, closes every picker, popover and panel, deselects, and takes the
+    // keyboard focus from any text field. Leaves the sidebar as it is.
+    void resetInteraction();
+
+    // The three change handlers; each runs only when its value really changed.
+    void handleRedactedViewChange(bool showingRedacted);
+    void handleSelectionChange(const EditorSelection& selection);
+    void invalidateRedactionReview();
+
+    // Places an image from the character creation sheet as a sticker, stepping diagonally from the centre.
+    void insertCharacterImage(const QByteArray& imageData, const QString& name);
+    // The "Delete" of the deletion alert.
+    void confirmCharacterDeletion();
+
+    // The covers the redacted view shows now: nothing until the source raster has loaded, while the
+    // redacted view is off, or before the first scan.
+    std::optional<ScreenshotRedactionMask> computeRedactionMask() const;
+    // The raster the canvas draws: the source raster, or while the redacted view is on the redacted
+    // preview made for the current covers (never an unredacted one, never one for other covers).
+    std::optional<ScreenshotEditorRaster> previewRaster() const;
+    // Starts a redaction scan of the source raster unless one runs.
+    void startRedactionScan();
+
+    // The alert the state asks for now, if any, and its texts.
+    std::optional<EditorAlertKind> pendingAlert() const;
+    Alert makeAlert(EditorAlertKind kind) const;
+    // Shows the pending alert through the alert presenter and applies the answer; one at a time.
+    void presentPendingAlert(QWidget* parent);
+    void answerAlert(EditorAlertKind kind, const AlertResponse& response);
+
+    // The shirt area stored under a sticker-pack entry's placement key: exactly four numbers [x, y, width,
+    // height]; anything else is no area.
+    static std::optional<QRectF> storedShirtArea(const UserDefaults& defaults, const QString& placementKey);
+
+Q_SIGNALS:
+    void stateChanged();
+    // The window should take the keyboard focus from any text field.
+    void keyboardFocusReleaseRequested();
+
+private:
+    void documentRedactionChanged();
+    void documentSelectionChanged();
+
+    EditorServices m_services;
+    CaptureItem m_item;
+    QSizeF m_imageSize;
+    EditorDocument& m_document;
+    AppSettings& m_settings;
+    std::function<void()> m_onExportAll;
+    EditorViewState m_state;
+    bool m_appeared = false;
+    bool m_presentingAlert = false;
+    // What the change handlers last saw, so that they run only on a real change.
+    bool m_lastShowingRedacted = false;
+    QList<RedactionRegion> m_lastRegions;
+    EditorSelection m_lastSelection;
+    std::unique_ptr<EditorBackgroundTasks> m_tasks;
+};
+
+} // namespace glimplet
