@@ -4,6 +4,7 @@
 #include "app/shell/AvatarPhotoSourceAdapter.h"
 #include "app/shell/SettingsView.h"
 #include "app/shell/SingleInstance.h"
+#include "platform/images/ImageMemory.h"
 #include "platform/log/Log.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int GlimpletApp::run(int argc, char** argv)
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM"));
+    ImageMemory::returnLargeBuffersToTheSystem();
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Glimplet"));
