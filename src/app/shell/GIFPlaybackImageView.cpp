@@ -65,7 +65,7 @@ void GIFPlaybackImageView::load(const QUrl& url)
             m_imageSize = movie->currentImage().size();
             m_movie = std::move(movie);
             connect(m_movie.get(), &QMovie::frameChanged, this, [this] { update(); });
-            m_movie->start();
+            setPlaying(isVisible());
         } else {
             m_buffer.reset();
             m_bytes.clear();
@@ -87,7 +87,35 @@ void GIFPlaybackImageView::unload()
 
 bool GIFPlaybackImageView::animates() const
 {
+    return m_movie && m_movie->state() != QMovie::NotRunning;
+}
+
+bool GIFPlaybackImageView::isPlaying() const
+{
     return m_movie && m_movie->state() == QMovie::Running;
+}
+
+void GIFPlaybackImageView::setPlaying(bool playing)
+{
+    if (!m_movie)
+        return;
+    if (m_movie->state() == QMovie::NotRunning)
+        m_movie->start();
+    m_movie->setPaused(!playing);
+}
+
+// Hide events also come when the window is minimised or an ancestor is hidden; show events when it is
+// shown again.
+void GIFPlaybackImageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setPlaying(true);
+}
+
+void GIFPlaybackImageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    setPlaying(false);
 }
 
 QSize GIFPlaybackImageView::imageSize() const

@@ -27,7 +27,10 @@ TEST_F(GIFPlaybackTest, aDecodedFilePlaysAndKeepsPlayingWhenLoadedAgainEvenAfter
     EXPECT_EQ(view.loadedURL(), url);
     EXPECT_EQ(view.accessibleName(), "Animated GIF preview");
     EXPECT_TRUE(view.accessibleDescription().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentFrameNumber() > 0; }, 3000)); // it really advances
+    view.show();
+    const int first = view.currentFrameNumber();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.currentFrameNumber() != first; }, 3000)); // it really advances
 
     // Loading the same file again does not read it again: with the file gone it still plays.
     ASSERT_TRUE(QFile::remove(url.toLocalFile()));
@@ -49,9 +52,10 @@ TEST_F(GIFPlaybackTest, filesThatAreNotGIFsDoNotAnimate)
     writeBytes(dir.filePath("garbage.gif"), "GIF89a this is not a GIF");
     writeBytes(dir.filePath("empty.gif"), {});
     const QUrl png = writePNG(dir.filePath("still.gif"));
-    for (const QUrl& url : { QUrl::fromLocalFile(dir.filePath("garbage.gif")),
-             QUrl::fromLocalFile(dir.filePath("empty.gif")), png, QUrl::fromLocalFile(dir.filePath("missing.gif")),
-             QUrl(QStringLiteral("https://example.com/a.gif")) }) {
+    for (const QUrl& url :
+        { QUrl::fromLocalFile(dir.filePath("garbage.gif")), QUrl::fromLocalFile(dir.filePath("empty.gif")),
+            png, QUrl::fromLocalFile(dir.filePath("missing.gif")),
+            QUrl(QStringLiteral("https://example.com/a.gif")) }) {
         GIFPlaybackImageView view;
         view.load(url);
         EXPECT_FALSE(view.animates()) << url.toString().toStdString();
@@ -76,11 +80,9 @@ TEST(GIFThumbnailContainer, fitsThePlayerInsideTheInsetAreaOrGivesItNothing)
     const Case cases[] = {
         { { 200, 100 }, { 100, 100 }, { 3, 27, 94, 47 } }, // wide GIF, tall container: full inset width
         { { 100, 200 }, { 100, 100 }, { 27, 3, 47, 94 } }, // tall GIF: full inset height
-        { { 50, 50 }, { 206, 106 }, { 53, 3, 100, 100 } },
-        { { 50, 50 }, { 6, 100 }, {} }, // 6 wide or less
+        { { 50, 50 }, { 206, 106 }, { 53, 3, 100, 100 } }, { { 50, 50 }, { 6, 100 }, {} }, // 6 wide or less
         { { 50, 50 }, { 100, 6 }, {} }, // 6 high or less
-        { { 50, 50 }, { 7, 7 }, { 3, 3, 1, 1 } },
-        { {}, { 100, 100 }, {} }, // no image
+        { { 50, 50 }, { 7, 7 }, { 3, 3, 1, 1 } }, { {}, { 100, 100 }, {} }, // no image
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GIFThumbnailContainer::playerRect(c.image, c.container), c.expected)
@@ -106,4 +108,35 @@ TEST_F(GIFPlaybackTest, thePreviewPlaysItsFileFittedAndFollowsANewFile)
         EXPECT_EQ(player->loadedURL(), other);
         EXPECT_EQ(player->geometry(), QRect(23, 3, 54, 54));
     }
+}
+
+// A popover row or shelf made while its window is closed, and a window closed while it plays: nothing
+// advances (and nothing wakes the program) until the preview is on screen again.
+TEST_F(GIFPlaybackTest, aPreviewPlaysOnlyWhileItsWindowIsShown)
+{
+    const QUrl url = writeGIF(dir.filePath("clip.gif"), { 20, 10 }, 3);
+    QWidget window;
+    window.resize(120, 80);
+    auto* preview = new AnimatedGIFPreview(url, &window);
+    preview->resize(100, 60);
+    GIFPlaybackImageView* player = preview->container()->player();
+    // A paused QMovie runs no timer; a playing one really advances.
+    const auto advances = [&] {
+        const int frame = player->currentFrameNumber();
+        return QTest::qWaitFor([&] { return player->currentFrameNumber() != frame; }, 3000);
+    };
+    EXPECT_TRUE(player->animates());
+    EXPECT_FALSE(player->isPlaying());
+
+    window.show();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(advances());
+
+    window.hide();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(player->animates());
+
+    window.show();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(advances());
 }
