@@ -1,5 +1,8 @@
 #include "platform/defaults/UserDefaults.h"
 
+#include "support/FullDisk.h"
+#include "support/LogCapture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 
 namespace glimplet {
@@ -26,21 +30,7 @@ void put(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
-// Collects warnings while alive.
-class LogCapture {
-public:
-    LogCapture() { s_messages.clear(), m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QString all() const { return s_messages.join('\n'); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        s_messages << message;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
+using test::LogCapture;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -269,6 +259,40 @@ TEST_F(UserDefaultsTest, ManyWritesInOneTurnCostOneFileWrite)
     EXPECT_EQ(defaults.fileWriteCount(), 2);
 }
 
+TEST_F(UserDefaultsTest, ASecondHolderOfTheFileReadsItButNeverWritesIt)
+{
+    auto first = std::make_unique<UserDefaults>(file);
+    first->setInteger("captures", 1);
+    ASSERT_TRUE(first->flush());
+    EXPECT_TRUE(first->isWriter());
+
+    // A second program on the same file (here a second open of it, which flock treats the same way).
+    LogCapture log;
+    {
+        UserDefaults second(file);
+        EXPECT_FALSE(second.isWriter());
+        EXPECT_EQ(second.integer("captures"), 1);
+        second.setInteger("captures", 99);
+        EXPECT_EQ(second.integer("captures"), 99) << "its own reads still see its writes";
+        EXPECT_FALSE(second.flush());
+        QCoreApplication::processEvents();
+    } // nor does it write on the way out
+    EXPECT_TRUE(log.all().contains("another Glimplet")) << log.all().toStdString();
+    EXPECT_EQ(UserDefaults(file).integer("captures"), 1);
+
+    first->setInteger("captures", 2);
+    ASSERT_TRUE(first->flush());
+    EXPECT_EQ(UserDefaults(file).integer("captures"), 2);
+
+    // Once the first is gone, the lock is free for the next start.
+    first.reset();
+    UserDefaults next(file);
+    EXPECT_TRUE(next.isWriter());
+    next.setInteger("captures", 3);
+    ASSERT_TRUE(next.flush());
+    EXPECT_EQ(UserDefaults(file).integer("captures"), 3);
+}
+
 TEST_F(UserDefaultsTest, FileIsOwnerOnlyAndItsFolderIsCreated)
 {
     {
@@ -332,6 +356,38 @@ TEST_F(UserDefaultsTest, HandEditedPlainNumbersReadByTheirForm)
     EXPECT_EQ(defaults.object("whole")->typeId(), QMetaType::LongLong);
     EXPECT_EQ(defaults.object("fraction")->typeId(), QMetaType::Double);
 }
+
+// A full disk once turned a defaults file into an empty one and reported success: every label, text and
+// setting was gone. The write must fail, the file stay as it was, and the change wait for the next flush.
+class UserDefaultsFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(UserDefaultsFullDiskTest, AFailedWriteKeepsTheFileAndTheChangeForLater)
+{
+    const QString file = disk.filePath(QStringLiteral("defaults.json"));
+    UserDefaults defaults(file);
+    defaults.setString("label", QStringLiteral("Receipt"));
+    ASSERT_TRUE(defaults.flush());
+    const QByteArray stored = contents(file);
+
+    defaults.setString("recognizedText", QString(400, QLatin1Char('t')));
+    LogCapture log;
+    ASSERT_TRUE(disk.makeFull());
+    const bool written = defaults.flush();
+    disk.makeRoom();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(file), stored);
+    EXPECT_TRUE(log.all().contains("Cannot write the user defaults")) << log.all().toStdString();
+    // No staging file is left behind (the lock file beside it is the writer's, and stays).
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "defaults.json", "defaults.json.lock" }));
+
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_EQ(UserDefaults(file).string("recognizedText"), QString(400, QLatin1Char('t')));
+    EXPECT_EQ(UserDefaults(file).string("label"), QStringLiteral("Receipt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, UserDefaultsFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 TEST(UserDefaultsStandard, LivesUnderTheConfigurationHome)
 {
