@@ -3,8 +3,9 @@
 #include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GIFThumbnailContainer.h"
 
+#include "support/ResidentMemory.h"
+
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using namespace glimplet;
 
@@ -140,20 +141,6 @@ TEST_F(GIFPlaybackTest, aPreviewPlaysOnlyWhileItsWindowIsShown)
     EXPECT_TRUE(player->isPlaying());
     EXPECT_TRUE(advances());
 }
-
-namespace {
-
-// What the process holds in memory now, in bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
-}
-
-} // namespace
 
 TEST_F(GIFPlaybackTest, aLongGIFPlaysWithoutKeepingItsFrames)
 {

@@ -1,26 +1,13 @@
 #include "platform/images/ImageMemory.h"
 
-#include <QFile>
+#include "support/ResidentMemory.h"
+
 #include <QImage>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 using namespace glimplet;
-
-namespace {
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
-}
-
-} // namespace
 
 // Decoding a capture on a worker thread and dropping it, as the analysis of each new capture does.
 TEST(ImageMemory, fullScreenImagesFreedOnAWorkerThreadLeaveNothingResident)
