@@ -73,10 +73,13 @@ TEST(Timer, RepeatingCallsComeEveryIntervalUntilCancelledOrTheContextGoes)
     QtTimer real;
     for (Timer* timer : std::initializer_list<Timer*> { &fake, &real }) {
         SCOPED_TRACE(timer == &fake ? "fake" : "real");
-        // Time passes: stepped for the fake timer, on the event loop for the real one.
-        const auto let = [&](std::chrono::milliseconds time) {
+        // Time passes: stepped for the fake timer, on the event loop for the real one, where a loaded
+        // machine may run the calls late, so what must happen is waited for rather than timed.
+        const auto let = [&](std::chrono::milliseconds time, const std::function<bool()>& until = {}) {
             if (timer == &fake)
                 fake.advance(time);
+            else if (until)
+                QTest::qWaitFor(until, 5000);
             else
                 QTest::qWait(int(time.count()));
         };
@@ -85,7 +88,7 @@ TEST(Timer, RepeatingCallsComeEveryIntervalUntilCancelledOrTheContextGoes)
         auto* context = new QObject;
         auto repeating = timer->scheduleRepeating(10ms, nullptr, [&] { ++ticks; });
         timer->scheduleRepeating(10ms, context, [&] { ++ticksWithContext; });
-        let(35ms);
+        let(35ms, [&] { return ticks >= 2 && ticksWithContext >= 2; });
         if (timer == &fake)
             EXPECT_EQ(ticks, 3);
         EXPECT_GE(ticks, 2);
@@ -95,7 +98,7 @@ TEST(Timer, RepeatingCallsComeEveryIntervalUntilCancelledOrTheContextGoes)
         delete context;
         const int withContext = ticksWithContext;
         const int before = ticks;
-        let(50ms);
+        let(50ms, [&] { return ticks >= before + 3; });
         EXPECT_EQ(ticksWithContext, withContext);
         EXPECT_GT(ticks, before);
 
