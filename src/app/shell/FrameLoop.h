@@ -23,7 +23,6 @@ public:
 
     // The length of one cycle in milliseconds.
     int duration() const { return int(m_cycle.count()); }
-    int frameCount() const { return m_frameCount; }
     std::chrono::milliseconds frameInterval() const { return m_cycle / m_frameCount; }
     // How far through the cycle `frame` stands, from 0 (the first frame) to just below 1.
     double progressOf(int frame) const { return double(frame) / m_frameCount; }
