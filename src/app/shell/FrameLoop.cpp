@@ -16,17 +16,14 @@ FrameLoop::~FrameLoop()
     m_next.cancel();
 }
 
-void FrameLoop::start(int cycles)
+void FrameLoop::start()
 {
     m_next.cancel();
     m_running = true;
     m_frame = 0;
-    m_framesLeft = std::max(1, cycles) * m_frameCount;
     Q_EMIT frameChanged(m_frame);
     m_next = m_timer.scheduleRepeating(frameInterval(), this, [this] {
         m_frame = (m_frame + 1) % m_frameCount;
-        if (--m_framesLeft == 0)
-            stop();
         Q_EMIT frameChanged(m_frame);
     });
 }

@@ -11,10 +11,6 @@ namespace glimplet {
 // same time. It wakes the program once per frame and only while running, where a Qt animation would wake
 // it sixty times a second for as long as it runs. Its beat may shift by a few milliseconds so that other
 // animations share its wake-ups. Time comes from a Timer, so tests step it by hand.
-//
-// Even a few frames a second cost about one per cent of a core under X (each frame is a wake-up, a
-// repaint and a round trip to the server), so an animation that only asks for attention runs for a
-// bounded number of cycles and then rests on its first frame.
 class FrameLoop final : public QObject {
     Q_OBJECT
 public:
@@ -30,9 +26,8 @@ public:
     int currentFrame() const { return m_frame; }
     bool isRunning() const { return m_running; }
 
-    // Runs from the first frame, frameChanged(0) at once, for `cycles` cycles (at least one); then it
-    // stops on the first frame, frameChanged(0) once more.
-    void start(int cycles);
+    // Runs from the first frame, frameChanged(0) at once, until stopped.
+    void start();
     // Holds the current frame; nothing is scheduled until the next start.
     void stop();
 
@@ -44,7 +39,6 @@ private:
     std::chrono::milliseconds m_cycle;
     int m_frameCount;
     int m_frame = 0;
-    int m_framesLeft = 0; // frames still to show before resting
     bool m_running = false;
     TimerHandle m_next;
 };

@@ -113,7 +113,7 @@ void MenuBarIntroductionView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_pulse->isRunning())
-        m_pulse->start(kPulseCycles);
+        m_pulse->start();
 }
 
 void MenuBarIntroductionView::hideEvent(QHideEvent* event)

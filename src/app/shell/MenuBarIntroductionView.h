@@ -22,8 +22,6 @@ public:
     static constexpr int kPulseMilliseconds = 1050;
     // About six frames a second; each frame repaints the ring's part of the bubble.
     static constexpr int kPulseFrames = 6;
-    // About four seconds each time the bubble is shown; then the ring rests on its first frame.
-    static constexpr int kPulseCycles = 4;
 
     // The ring at `progress` (0 to 1) through one pulse cycle, after the cycle's easing.
     struct Ring {

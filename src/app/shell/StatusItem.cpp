@@ -26,7 +26,7 @@ void StatusItem::show()
 {
     m_icon->show();
     if (m_pulse && !m_pulse->isRunning())
-        m_pulse->start(pulseCycles);
+        m_pulse->start();
 }
 
 void StatusItem::setImage(const MenuBarIconImage& image)
@@ -95,7 +95,7 @@ void StatusItem::addPulse()
     makePulseFrames();
     connect(pulse, &FrameLoop::frameChanged, this, &StatusItem::showPulseFrame);
     if (m_icon->isVisible())
-        pulse->start(pulseCycles);
+        pulse->start();
 }
 
 void StatusItem::removePulse()

@@ -26,8 +26,6 @@ public:
     // About five frames a second. Each frame sets a tray icon, which the icon's window repaints: under
     // X that costs about half a millisecond of CPU, so the rate is what the pulse costs while it runs.
     static constexpr int pulseFrameCount = 6;
-    // About four and a half seconds; then the icon rests fully opaque while the bubble keeps pointing at it.
-    static constexpr int pulseCycles = 4;
 
     explicit StatusItem(Timer& timer, QObject* parent = nullptr);
     ~StatusItem() override;
@@ -46,7 +44,7 @@ public:
     // Where the icon is on screen; empty while the tray host has not placed it.
     QRect geometry() const;
 
-    // Opacity 1 → 0.35 → 1 over 1.15 s, eased in and out, pulseCycles times once the icon is shown. The
+    // Opacity 1 → 0.35 → 1 over 1.15 s, eased in and out, over and over once the icon is shown. The
     // faded icons are made once per picture and shown in turn.
     void addPulse();
     void removePulse();

@@ -42,9 +42,9 @@ TEST_F(AppDelegateTest, APlainLaunchRecordsTheOpeningStaysInTheTrayAndPointsNewU
     EXPECT_TRUE(app.menuBarIntroductionPopover()->isShown());
 }
 
-// Each frame of the pulse sets a tray icon, which the tray host redraws: frames come a few times a second,
-// are the same few icons over again, and stop after a few cycles, long before the bubble is answered.
-TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondForAFewSeconds)
+// Each frame of the pulse sets a tray icon, which the tray host redraws: frames come a few times a second
+// and are the same few icons over again, for as long as the bubble waits for an answer.
+TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondUntilTheBubbleIsAnswered)
 {
     AppDelegate& app = h.launch();
     StatusItem* item = app.statusItem();
@@ -67,13 +67,19 @@ TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondForAF
     EXPECT_EQ(icons.size(), StatusItem::pulseFrameCount);
     EXPECT_NEAR(faintest, 0.35, 0.05);
 
-    // After a few cycles the icon rests fully opaque while the bubble still points at it.
-    h.timer->advance(StatusItem::pulseCycles * 1150ms);
-    EXPECT_FALSE(item->pulse()->isRunning());
-    EXPECT_EQ(item->alphaValue(), 1.0);
-    const qint64 resting = tray->icon().cacheKey();
+    // A minute later it still pulses at the same pace, with the same icons.
+    updates = 0;
+    for (int ms = 0; ms < 2000; ++ms) {
+        h.timer->advance(1ms);
+        const qint64 now = tray->icon().cacheKey();
+        updates += now != shown;
+        shown = now;
+        icons.insert(now);
+    }
     h.timer->advance(1min);
-    EXPECT_EQ(tray->icon().cacheKey(), resting);
+    EXPECT_TRUE(item->pulse()->isRunning());
+    EXPECT_GE(updates, 5);
+    EXPECT_EQ(icons.size(), StatusItem::pulseFrameCount);
     EXPECT_TRUE(app.menuBarIntroductionPopover()->isShown());
 
     app.dismissMenuBarIntroduction(false);

@@ -42,7 +42,7 @@ TEST(MenuBarIntroductionView, theButtonReportsEachClickAndTheRingPulsesOnceShown
 
 // The bubble stays up until the user answers it, possibly for hours: its ring is redrawn a few times a
 // second from pictures drawn once, for a few cycles each time it is shown, and nothing runs while hidden.
-TEST(MenuBarIntroductionView, theRingRepaintsAFewTimesPerCycleForAFewCyclesOnlyWhileShown)
+TEST(MenuBarIntroductionView, theRingRepaintsAFewTimesPerCycleOnlyWhileShown)
 {
     FakeTimer timer;
     MenuBarIntroductionView view([] {}, timer);
@@ -85,12 +85,10 @@ TEST(MenuBarIntroductionView, theRingRepaintsAFewTimesPerCycleForAFewCyclesOnlyW
     EXPECT_TRUE(view.pulsing());
     EXPECT_EQ(timer.pendingCount(), 1);
 
-    // After a few cycles it rests on its first frame, although still shown.
-    timer.advance(std::chrono::milliseconds(
-        MenuBarIntroductionView::kPulseCycles * MenuBarIntroductionView::kPulseMilliseconds));
-    EXPECT_FALSE(view.pulsing());
-    EXPECT_EQ(timer.pendingCount(), 0);
-    EXPECT_EQ(view.pulse()->currentFrame(), 0);
+    // While shown it goes on pulsing, one wake-up per frame.
+    timer.advance(std::chrono::minutes(1));
+    EXPECT_TRUE(view.pulsing());
+    EXPECT_EQ(timer.pendingCount(), 1);
 }
 
 TEST(ScreenRecordingSetupView, namesTheProgramAndRevealsItsFile)
