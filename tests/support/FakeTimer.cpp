@@ -8,6 +8,7 @@ namespace glimplet {
 
 struct FakeTimer::Entry final : TimerHandle::State {
     std::chrono::milliseconds due;
+    std::chrono::milliseconds period { 0 }; // 0 for a single call
     quint64 sequence = 0;
     bool hasContext = false;
     QPointer<QObject> context;
@@ -31,6 +32,15 @@ TimerHandle FakeTimer::schedule(
     return TimerHandle(entry);
 }
 
+TimerHandle FakeTimer::scheduleRepeating(
+    std::chrono::milliseconds interval, QObject* context, std::function<void()> function)
+{
+    const std::chrono::milliseconds period = std::max(interval, std::chrono::milliseconds(1));
+    TimerHandle handle = schedule(period, context, std::move(function));
+    m_entries.back()->period = period;
+    return handle;
+}
+
 void FakeTimer::advance(std::chrono::milliseconds by)
 {
     const std::chrono::milliseconds end = m_now + by;
@@ -46,7 +56,12 @@ void FakeTimer::advance(std::chrono::milliseconds by)
         if (m_clock)
             m_clock->advance(entry->due - m_now);
         m_now = entry->due;
-        entry->done = true;
+        if (entry->period.count() > 0) {
+            entry->due += entry->period;
+            entry->sequence = m_sequence++;
+        } else {
+            entry->done = true;
+        }
         entry->function();
     }
     if (m_clock)

@@ -19,6 +19,9 @@ public:
 
     TimerHandle schedule(
         std::chrono::milliseconds delay, QObject* context, std::function<void()> function) override;
+    // Runs exactly every `interval`.
+    TimerHandle scheduleRepeating(
+        std::chrono::milliseconds interval, QObject* context, std::function<void()> function) override;
 
     // Moves time forward by `by`, running every call that falls due on the way (also calls scheduled by
     // those calls, when they fall due within the same advance).

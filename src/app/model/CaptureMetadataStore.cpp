@@ -1,5 +1,6 @@
 #include "app/model/CaptureMetadataStore.h"
 
+#include "platform/async/AsyncSemaphore.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageLoader.h"
 #include "platform/log/Log.h"
@@ -8,6 +9,7 @@
 #include <QCoroFuture>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace glimplet {
@@ -15,8 +17,11 @@ namespace glimplet {
 CaptureMetadataStore::CaptureMetadataStore(UserDefaults& defaults, std::shared_ptr<TextRecognizer> recognizer)
     : m_defaults(defaults)
     , m_recognizer(std::move(recognizer))
+    , m_analysisSlots(std::make_shared<AsyncSemaphore>(analysesAtOnce))
 {
 }
+
+CaptureMetadataStore::~CaptureMetadataStore() = default;
 
 QMap<QString, CaptureMetadata> CaptureMetadataStore::load()
 {
@@ -65,7 +70,11 @@ QCoro::Task<CaptureAnalysis> CaptureMetadataStore::analyze(QUrl url) const
 {
     // Only copies are used after the first suspension: the store may be gone by then.
     const std::shared_ptr<TextRecognizer> recognizer = m_recognizer;
+    const std::shared_ptr<AsyncSemaphore> slots = m_analysisSlots;
     const QString path = url.toLocalFile();
+    AsyncSemaphore::Acquire turn = slots->acquire();
+    co_await turn;
+    const auto releaseTurn = qScopeGuard([slots] { slots->release(); });
     QFuture<ImageResult<QImage>> loading = QtConcurrent::run([path] { return ImageLoader::load(path); });
     const ImageResult<QImage> image = co_await loading;
     if (!image || image->isNull() || !recognizer)

@@ -14,6 +14,7 @@
 
 namespace glimplet {
 
+class AsyncSemaphore;
 class TextRecognizer;
 class UserDefaults;
 
@@ -35,8 +36,13 @@ public:
     static inline const QString damagedKey = QStringLiteral("Glimplet.captureMetadata.v1.damaged");
     // Text lower than this fraction of the image height is not read.
     static constexpr double minimumTextHeight = 0.008;
+    // Analyses that hold a decoded image at once; the others wait with only the file's path. A burst of
+    // captures would otherwise queue a full-screen image per capture in front of the recogniser, and run
+    // as many engines at a hundred megabytes or more each as the recogniser has threads.
+    static constexpr int analysesAtOnce = 2;
 
     CaptureMetadataStore(UserDefaults& defaults, std::shared_ptr<TextRecognizer> recognizer);
+    ~CaptureMetadataStore();
 
     // The stored map. Records are decoded one by one: a malformed record is skipped and the rest are kept.
     // Nothing stored, or a value that is no JSON object, gives an empty map.
@@ -46,7 +52,7 @@ public:
 
     // Reads the image's text away from the main thread and suggests labels from the file name and the
     // text. An unreadable image or a failed recognition gives empty text and no suggestions. Touches
-    // nothing stored.
+    // nothing stored. Waits its turn while `analysesAtOnce` analyses run.
     QCoro::Task<CaptureAnalysis> analyze(QUrl url) const;
 
     // The labels of the keyword table whose keywords occur in the text (lower-cased, plain substrings), in
@@ -57,6 +63,7 @@ public:
 private:
     UserDefaults& m_defaults;
     std::shared_ptr<TextRecognizer> m_recognizer;
+    std::shared_ptr<AsyncSemaphore> m_analysisSlots;
     bool m_keepAside = false; // the stored value could not be read; keep it before the first save
 };
 

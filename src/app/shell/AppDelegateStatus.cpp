@@ -8,7 +8,7 @@ namespace glimplet {
 
 void AppDelegate::setUpStatusItem()
 {
-    m_statusItem = new StatusItem(this);
+    m_statusItem = new StatusItem(*m_services.timer, this);
     m_statusItem->setImage(menuBarIcon(false));
     m_statusItem->setToolTip(QStringLiteral("Glimplet"));
     m_statusItem->onClick = [self = weak()] {

@@ -70,7 +70,7 @@ void GIFPlaybackImageView::load(const QUrl& url)
             m_imageSize = movie->currentImage().size();
             m_movie = std::move(movie);
             connect(m_movie.get(), &QMovie::frameChanged, this, [this] { update(); });
-            m_movie->start();
+            setPlaying(isVisible());
         } else {
             m_buffer.reset();
             m_bytes.clear();
@@ -92,8 +92,36 @@ void GIFPlaybackImageView::unload()
 
 bool GIFPlaybackImageView::animates() const
 {
-    // Decoded means shown and played; a still image has played its one frame once it is shown.
+    // Decoded: it plays whenever shown (a still image shows its one frame).
     return m_movie != nullptr;
+}
+
+bool GIFPlaybackImageView::isPlaying() const
+{
+    return m_movie && m_movie->state() == QMovie::Running;
+}
+
+void GIFPlaybackImageView::setPlaying(bool playing)
+{
+    if (!m_movie)
+        return;
+    if (m_movie->state() == QMovie::NotRunning)
+        m_movie->start();
+    m_movie->setPaused(!playing);
+}
+
+// Hide events also come when the window is minimised or an ancestor is hidden; show events when it is
+// shown again.
+void GIFPlaybackImageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setPlaying(true);
+}
+
+void GIFPlaybackImageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    setPlaying(false);
 }
 
 QSize GIFPlaybackImageView::imageSize() const

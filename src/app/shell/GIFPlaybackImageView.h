@@ -15,7 +15,8 @@ namespace glimplet {
 // Plays one GIF file in a loop, scaled to the view with its aspect ratio kept. The file is decoded by its
 // content, so any image format Qt reads plays (a still image as itself). A file that cannot be read or
 // decoded shows the "film" symbol instead. The GIF preview window shows it directly; elsewhere it sits
-// in a GIFThumbnailContainer.
+// in a GIFThumbnailContainer. It plays only while shown: a preview in a closed popover or a dismissed
+// shelf would otherwise wake the program at the GIF's frame rate for as long as it exists.
 class GIFPlaybackImageView : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +29,10 @@ public:
     // Stops the animation, drops the image and forgets the file, so the next load reads it again.
     void unload();
 
+    // Whether a decoded animation is loaded: it plays whenever the view is shown.
     bool animates() const;
+    // Whether frames are advancing now.
+    bool isPlaying() const;
     std::optional<QUrl> loadedURL() const { return m_loadedURL; }
     // The GIF's frame size in pixels; empty while nothing is decoded (the "film" symbol has no image).
     QSize imageSize() const;
@@ -39,9 +43,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void clearMovie();
+    void setPlaying(bool playing);
 
     std::optional<QUrl> m_loadedURL;
     QByteArray m_bytes;

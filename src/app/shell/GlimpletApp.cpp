@@ -5,6 +5,7 @@
 #include "app/shell/SettingsView.h"
 #include "app/shell/SingleInstance.h"
 #include "capture/QuickGIFEncoder.h"
+#include "platform/images/ImageMemory.h"
 #include "platform/log/Log.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int GlimpletApp::run(int argc, char** argv)
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM"));
+    ImageMemory::returnLargeBuffersToTheSystem();
 
     // Settled before anything heavy starts: a later launch leaves within milliseconds, and the running
     // instance answers from the moment it holds the lock, even while it is still starting.

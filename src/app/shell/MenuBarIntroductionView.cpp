@@ -1,12 +1,14 @@
 #include "app/shell/MenuBarIntroductionView.h"
 
+#include "app/shell/FrameLoop.h"
 #include "platform/icons/Icons.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
-#include <QVariantAnimation>
 
 namespace glimplet {
 
@@ -25,7 +27,8 @@ MenuBarIntroductionView::Ring MenuBarIntroductionView::ringAt(double progress)
         kStrongOpacity + (kFaintOpacity - kStrongOpacity) * eased };
 }
 
-// The ring and the arrow pointing up at the tray icon.
+// The ring and the arrow pointing up at the tray icon, one picture per frame of the pulse, drawn the
+// first time it is painted at the screen's scale.
 class MenuBarIntroductionView::Beacon final : public QWidget {
 public:
     explicit Beacon(QWidget* parent)
@@ -33,36 +36,55 @@ public:
     {
         setFixedSize(48, 48);
     }
-    void setProgress(double progress)
+    void setFrame(int frame)
     {
-        m_ring = ringAt(progress);
+        m_frame = frame;
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        const qreal scale = devicePixelRatioF();
+        if (m_frames.isEmpty() || m_frames.first().devicePixelRatio() != scale)
+            drawFrames(scale);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor ring = kBlue;
-        ring.setAlphaF(float(m_ring.opacity));
-        painter.setPen(QPen(ring, 3));
-        const QPointF centre = QRectF(rect()).center();
-        painter.drawEllipse(centre, m_ring.diameter / 2, m_ring.diameter / 2);
-        const QPixmap arrow = Icons::pixmap(QStringLiteral("arrow.up"), 16, kBlue, devicePixelRatioF());
-        painter.drawPixmap(QRectF(centre.x() - 8, centre.y() - 8, 16, 16), arrow, arrow.rect());
+        painter.drawPixmap(0, 0, m_frames.value(m_frame, m_frames.first()));
     }
 
 private:
-    Ring m_ring = ringAt(0);
+    void drawFrames(qreal scale)
+    {
+        m_frames.clear();
+        const QPixmap arrow = Icons::pixmap(QStringLiteral("arrow.up"), 16, kBlue, scale);
+        for (int frame = 0; frame < kPulseFrames; ++frame) {
+            const Ring ring = ringAt(double(frame) / kPulseFrames);
+            QPixmap pixmap(size() * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QColor colour = kBlue;
+            colour.setAlphaF(float(ring.opacity));
+            painter.setPen(QPen(colour, 3));
+            const QPointF centre = QRectF(rect()).center();
+            painter.drawEllipse(centre, ring.diameter / 2, ring.diameter / 2);
+            painter.drawPixmap(QRectF(centre.x() - 8, centre.y() - 8, 16, 16), arrow, arrow.rect());
+            painter.end();
+            m_frames.append(pixmap);
+        }
+    }
+
+    QList<QPixmap> m_frames;
+    int m_frame = 0;
 };
 
-MenuBarIntroductionView::MenuBarIntroductionView(std::function<void()> onStart, QWidget* parent)
+MenuBarIntroductionView::MenuBarIntroductionView(std::function<void()> onStart, Timer& timer, QWidget* parent)
     : QWidget(parent)
     , m_onStart(std::move(onStart))
     , m_beacon(new Beacon(this))
     , m_button(new QPushButton(QStringLiteral("Glimplet lives here"), this))
-    , m_pulse(new QVariantAnimation(this))
+    , m_pulse(new FrameLoop(timer, std::chrono::milliseconds(kPulseMilliseconds), kPulseFrames, this))
 {
     setFixedSize(kWidth, kHeight);
     auto* layout = new QHBoxLayout(this);
@@ -76,24 +98,28 @@ MenuBarIntroductionView::MenuBarIntroductionView(std::function<void()> onStart, 
             m_onStart();
     });
 
-    // Each cycle starts again from the small, strong ring: a linear progress eased by ringAt().
-    m_pulse->setStartValue(0.0);
-    m_pulse->setEndValue(1.0);
-    m_pulse->setDuration(kPulseMilliseconds);
-    m_pulse->setLoopCount(-1);
-    connect(m_pulse, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant& value) { m_beacon->setProgress(value.toDouble()); });
+    // Each cycle starts again from the small, strong ring.
+    connect(m_pulse, &FrameLoop::frameChanged, m_beacon, &Beacon::setFrame);
 }
 
 MenuBarIntroductionView::~MenuBarIntroductionView() = default;
 
+bool MenuBarIntroductionView::pulsing() const
+{
+    return m_pulse->isRunning();
+}
+
 void MenuBarIntroductionView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_pulsing)
-        return;
-    m_pulsing = true;
-    m_pulse->start();
+    if (!m_pulse->isRunning())
+        m_pulse->start();
+}
+
+void MenuBarIntroductionView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_pulse->stop();
 }
 
 } // namespace glimplet

@@ -41,6 +41,16 @@ TimerHandle QtTimer::schedule(
     return TimerHandle(std::make_shared<QtTimerState>(timer));
 }
 
+TimerHandle QtTimer::scheduleRepeating(
+    std::chrono::milliseconds interval, QObject* context, std::function<void()> function)
+{
+    auto* timer = new QTimer(context);
+    timer->setTimerType(Qt::CoarseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, std::move(function));
+    timer->start(interval);
+    return TimerHandle(std::make_shared<QtTimerState>(timer));
+}
+
 Timer& Timer::system()
 {
     static QtTimer timer;

@@ -46,6 +46,12 @@ public:
     virtual TimerHandle schedule(
         std::chrono::milliseconds delay, QObject* context, std::function<void()> function)
         = 0;
+    // Calls `function` every `interval` until cancelled, and never after `context` is destroyed. The
+    // calls may come a little early or late, so that timers due at about the same time wake the program
+    // once: for animations and other beats where a few milliseconds do not matter.
+    virtual TimerHandle scheduleRepeating(
+        std::chrono::milliseconds interval, QObject* context, std::function<void()> function)
+        = 0;
 
     // The timer of the Qt event loop.
     static Timer& system();

@@ -7,10 +7,12 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <malloc.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -72,11 +74,20 @@ namespace {
         return prepared;
     }
 
+    // The freed memory of a recognition stays in the malloc arena of the thread that did it, and each
+    // worker thread has an arena of its own; hand it back to the system after each recognition and when
+    // an engine goes with its thread, so what the process holds between captures stays flat.
+    void releaseFreedMemory()
+    {
+        malloc_trim(0);
+    }
+
     struct EngineDeleter {
         void operator()(tesseract::TessBaseAPI* api) const
         {
             api->End();
             delete api;
+            releaseFreedMemory();
         }
     };
     using Engine = std::unique_ptr<tesseract::TessBaseAPI, EngineDeleter>;
@@ -84,11 +95,16 @@ namespace {
     // Tesseract parallelises inside one image with OpenMP; with several images in flight that only
     // oversubscribes the cores. The environment variable is read when libgomp loads (before main, since
     // the library is linked), so it only reaches processes we start; the active-levels limit is what holds
-    // parallel regions to one thread here.
-    void limitOpenMP()
+    // parallel regions to one thread here. OpenCV's loops would likewise start a worker pool of its own
+    // (one thread per core, kept for the life of the process, each with its own malloc arena) for
+    // filters that take milliseconds; they run on the calling thread instead.
+    void limitThreads()
     {
         static std::once_flag once;
-        std::call_once(once, [] { qputenv("OMP_THREAD_LIMIT", "1"); });
+        std::call_once(once, [] {
+            qputenv("OMP_THREAD_LIMIT", "1");
+            cv::setNumThreads(1);
+        });
         omp_set_max_active_levels(0);
     }
 
@@ -98,7 +114,7 @@ namespace {
         thread_local bool failed = false;
         if (engine || failed)
             return engine.get();
-        limitOpenMP();
+        limitThreads();
         // Loading a model writes Tesseract's global parameters (the debug file among them), so engines are
         // made one at a time.
         static std::mutex creation;
@@ -249,8 +265,10 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image,
         std::optional<QList<RecognizedLine>> read = readLines(*engine,
             band.height == image.height() ? image : image.copy(0, band.top, image.width(), band.height),
             minimumHeight);
-        if (!read)
+        if (!read) {
+            releaseFreedMemory();
             return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition failed.") });
+        }
         const qsizetype bandStart = lines.size();
         for (RecognizedLine& line : *read) {
             // A line touching a cut edge is read whole by the neighbouring band.
@@ -268,6 +286,7 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image,
         previousBandStart = bandStart;
     }
     sortIntoReadingOrder(lines);
+    releaseFreedMemory();
     return lines;
 }
 

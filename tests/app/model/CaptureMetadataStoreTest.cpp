@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,39 @@ TEST_F(CaptureAnalysisTest, anUnreadableImageOrAFailedRecognitionGivesNothing)
 
     recognizer->setFailure(QStringLiteral("engine gone"));
     EXPECT_EQ(analyze(writeImage("receipt.png")), CaptureAnalysis {});
+}
+
+// A repeated capture adds a capture every second or so; each analysis decodes a full image and runs an
+// engine, so only a few run at once and the rest wait with their paths alone.
+TEST_F(CaptureAnalysisTest, aBurstOfCapturesIsAnalysedAFewAtATimeAndEveryOneGetsItsResult)
+{
+    recognizer->setHandler([](const QImage& image, const TextRecognitionOptions&) -> TextRecognitionResult {
+        return QList<RecognizedLine> { FakeTextRecognizer::line(QString::number(image.width())) };
+    });
+    recognizer->hold();
+    QList<CaptureAnalysis> results(6);
+    int finished = 0;
+    auto analyzeInto = [&](QString path, qsizetype index) -> QCoro::Task<> {
+        QCoro::Task<CaptureAnalysis> analysis = store.analyze(QUrl::fromLocalFile(path));
+        results[index] = co_await analysis;
+        ++finished;
+    };
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const QString path = home.root() + QStringLiteral("/burst-%1.png").arg(i);
+        QImage image(100 + int(i), 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(path, "PNG"));
+        analyzeInto(path, i);
+    }
+    constexpr int atOnce = CaptureMetadataStore::analysesAtOnce;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recognizer->callCount() == atOnce; }, 5000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return recognizer->callCount() > atOnce; }, 200));
+
+    recognizer->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 6; }, 5000));
+    EXPECT_EQ(recognizer->callCount(), 6);
+    for (qsizetype i = 0; i < results.size(); ++i)
+        EXPECT_EQ(results[i].text, QString::number(100 + i));
 }
 
 // The whole road with the real recogniser: the demonstration card read back as text.

@@ -3,8 +3,8 @@
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSystemTrayIcon>
-#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,64 @@ TEST_F(AppDelegateTest, APlainLaunchRecordsTheOpeningStaysInTheTrayAndPointsNewU
     EXPECT_FALSE(app.menuBarIntroductionPopover()->isShown());
     h.timer->advance(1ms);
     EXPECT_TRUE(app.menuBarIntroductionPopover()->isShown());
+}
+
+// Each frame of the pulse sets a tray icon, which the tray host redraws: frames come a few times a second
+// and are the same few icons over again, for as long as the bubble waits for an answer.
+TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondUntilTheBubbleIsAnswered)
+{
+    AppDelegate& app = h.launch();
+    StatusItem* item = app.statusItem();
+    ASSERT_NE(item->pulse(), nullptr);
+    const QSystemTrayIcon* tray = item->systemTrayIcon();
+    qint64 shown = tray->icon().cacheKey();
+    QSet<qint64> icons { shown };
+    int updates = 0;
+    qreal faintest = 1;
+    for (int ms = 0; ms < 2000; ++ms) {
+        h.timer->advance(1ms);
+        const qint64 now = tray->icon().cacheKey();
+        updates += now != shown;
+        shown = now;
+        icons.insert(now);
+        faintest = std::min(faintest, item->alphaValue());
+    }
+    EXPECT_GE(updates, 5); // it does pulse
+    EXPECT_LE(updates, 2 * 10);
+    EXPECT_EQ(icons.size(), StatusItem::pulseFrameCount);
+    EXPECT_NEAR(faintest, 0.35, 0.05);
+
+    // A minute later it still pulses at the same pace, with the same icons.
+    updates = 0;
+    for (int ms = 0; ms < 2000; ++ms) {
+        h.timer->advance(1ms);
+        const qint64 now = tray->icon().cacheKey();
+        updates += now != shown;
+        shown = now;
+        icons.insert(now);
+    }
+    h.timer->advance(1min);
+    EXPECT_TRUE(item->pulse()->isRunning());
+    EXPECT_GE(updates, 5);
+    EXPECT_EQ(icons.size(), StatusItem::pulseFrameCount);
+    EXPECT_TRUE(app.menuBarIntroductionPopover()->isShown());
+
+    app.dismissMenuBarIntroduction(false);
+    EXPECT_EQ(item->pulse(), nullptr);
+    const qint64 after = tray->icon().cacheKey();
+    h.timer->advance(2s);
+    EXPECT_EQ(tray->icon().cacheKey(), after);
+    EXPECT_EQ(item->alphaValue(), 1.0);
+}
+
+TEST(StatusItem, thePulseOpacityFallsToAThirdAtHalfTimeAndComesBack)
+{
+    EXPECT_DOUBLE_EQ(StatusItem::pulseOpacity(0), 1.0);
+    EXPECT_DOUBLE_EQ(StatusItem::pulseOpacity(0.5), 0.35);
+    EXPECT_DOUBLE_EQ(StatusItem::pulseOpacity(1), 1.0);
+    // Eased in and out: slow near the ends, symmetric about the middle.
+    EXPECT_GT(StatusItem::pulseOpacity(0.1), 0.95);
+    EXPECT_NEAR(StatusItem::pulseOpacity(0.25), StatusItem::pulseOpacity(0.75), 1e-9);
 }
 
 TEST_F(AppDelegateTest, ClickingTheIconBeforeTheBubbleShowsDismissesItForGoodAndOpensThePopover)
@@ -110,7 +168,8 @@ TEST_F(AppDelegateTest, OnlyTheFirstDemonstrationArgumentActsAndEveryOneKeepsThe
             EXPECT_EQ(harness.shelf->shown.first().item.url.fileName(), QStringLiteral("Glimplet Demo.png"));
         }
         harness.timer->advance(600ms);
-        EXPECT_EQ(app.statusPopover()->popover->isShown(), c.arguments == QStringList { QStringLiteral("--demo-popover") });
+        EXPECT_EQ(app.statusPopover()->popover->isShown(),
+            c.arguments == QStringList { QStringLiteral("--demo-popover") });
         EXPECT_TRUE(harness.alerts.shown.isEmpty()) << "the demonstration popover never asks for consent";
         app.statusPopover()->popover->close();
 
@@ -174,7 +233,8 @@ TEST_F(AppDelegateTest, TheConsentQuestionComesOnceBeforeThePopoverAndStoresTheA
     ASSERT_EQ(h.alerts.shown.size(), 1);
     EXPECT_EQ(h.alerts.shown[0].messageText, QStringLiteral("Share usage analytics?"));
     EXPECT_EQ(h.alerts.shown[0].buttons,
-        (QStringList { QStringLiteral("Share Usage Analytics"), QStringLiteral("Continue Without Sharing") }));
+        (QStringList {
+            QStringLiteral("Share Usage Analytics"), QStringLiteral("Continue Without Sharing") }));
     EXPECT_TRUE(app.statusPopover()->popover->isShown());
     EXPECT_TRUE(h.defaults.contains(UsageAnalytics::consentKey));
     EXPECT_FALSE(h.defaults.boolValue(UsageAnalytics::consentKey));

@@ -4,8 +4,9 @@
 #include "app/shell/GIFThumbnailContainer.h"
 #include "app/shell/ShellViews.h"
 
+#include "support/ResidentMemory.h"
+
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using namespace glimplet;
 
@@ -28,7 +29,10 @@ TEST_F(GIFPlaybackTest, aDecodedFilePlaysAndKeepsPlayingWhenLoadedAgainEvenAfter
     EXPECT_EQ(view.loadedURL(), url);
     EXPECT_EQ(view.accessibleName(), "Animated GIF preview");
     EXPECT_TRUE(view.accessibleDescription().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentFrameNumber() > 0; }, 3000)); // it really advances
+    view.show();
+    const int first = view.currentFrameNumber();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return view.currentFrameNumber() != first; }, 3000)); // it really advances
 
     // Loading the same file again does not read it again: with the file gone it still plays.
     ASSERT_TRUE(QFile::remove(url.toLocalFile()));
@@ -92,11 +96,9 @@ TEST(GIFThumbnailContainer, fitsThePlayerInsideTheInsetAreaOrGivesItNothing)
     const Case cases[] = {
         { { 200, 100 }, { 100, 100 }, { 3, 27, 94, 47 } }, // wide GIF, tall container: full inset width
         { { 100, 200 }, { 100, 100 }, { 27, 3, 47, 94 } }, // tall GIF: full inset height
-        { { 50, 50 }, { 206, 106 }, { 53, 3, 100, 100 } },
-        { { 50, 50 }, { 6, 100 }, {} }, // 6 wide or less
+        { { 50, 50 }, { 206, 106 }, { 53, 3, 100, 100 } }, { { 50, 50 }, { 6, 100 }, {} }, // 6 wide or less
         { { 50, 50 }, { 100, 6 }, {} }, // 6 high or less
-        { { 50, 50 }, { 7, 7 }, { 3, 3, 1, 1 } },
-        { {}, { 100, 100 }, {} }, // no image
+        { { 50, 50 }, { 7, 7 }, { 3, 3, 1, 1 } }, { {}, { 100, 100 }, {} }, // no image
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GIFThumbnailContainer::playerRect(c.image, c.container), c.expected)
@@ -124,19 +126,36 @@ TEST_F(GIFPlaybackTest, thePreviewPlaysItsFileFittedAndFollowsANewFile)
     }
 }
 
-namespace {
-
-// What the process holds in memory now, in bytes.
-qint64 residentBytes()
+// A popover row or shelf made while its window is closed, and a window closed while it plays: nothing
+// advances (and nothing wakes the program) until the preview is on screen again.
+TEST_F(GIFPlaybackTest, aPreviewPlaysOnlyWhileItsWindowIsShown)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
-}
+    const QUrl url = writeGIF(dir.filePath("clip.gif"), { 20, 10 }, 3);
+    QWidget window;
+    window.resize(120, 80);
+    auto* preview = new AnimatedGIFPreview(url, &window);
+    preview->resize(100, 60);
+    GIFPlaybackImageView* player = preview->container()->player();
+    // A paused QMovie runs no timer; a playing one really advances.
+    const auto advances = [&] {
+        const int frame = player->currentFrameNumber();
+        return QTest::qWaitFor([&] { return player->currentFrameNumber() != frame; }, 3000);
+    };
+    EXPECT_TRUE(player->animates());
+    EXPECT_FALSE(player->isPlaying());
 
-} // namespace
+    window.show();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(advances());
+
+    window.hide();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(player->animates());
+
+    window.show();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(advances());
+}
 
 TEST_F(GIFPlaybackTest, aLongGIFPlaysWithoutKeepingItsFrames)
 {
@@ -156,6 +175,7 @@ TEST_F(GIFPlaybackTest, aLongGIFPlaysWithoutKeepingItsFrames)
 
     GIFPlaybackImageView view;
     view.load(QUrl::fromLocalFile(finished->path));
+    view.show();
     ASSERT_TRUE(view.animates());
     EXPECT_EQ(view.frameCount(), frames);
     const qint64 before = residentBytes();

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QTest>
 #include <expected>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,50 @@ TEST(QtTimer, FiresOnTheEventLoopAndCanBeCancelled)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
+}
+
+TEST(Timer, RepeatingCallsComeEveryIntervalUntilCancelledOrTheContextGoes)
+{
+    FakeTimer fake;
+    QtTimer real;
+    for (Timer* timer : std::initializer_list<Timer*> { &fake, &real }) {
+        SCOPED_TRACE(timer == &fake ? "fake" : "real");
+        // Time passes: stepped for the fake timer, on the event loop for the real one, where a loaded
+        // machine may run the calls late, so what must happen is waited for rather than timed.
+        const auto let = [&](std::chrono::milliseconds time, const std::function<bool()>& until = {}) {
+            if (timer == &fake)
+                fake.advance(time);
+            else if (until)
+                QTest::qWaitFor(until, 5000);
+            else
+                QTest::qWait(int(time.count()));
+        };
+        int ticks = 0;
+        int ticksWithContext = 0;
+        auto* context = new QObject;
+        auto repeating = timer->scheduleRepeating(10ms, nullptr, [&] { ++ticks; });
+        timer->scheduleRepeating(10ms, context, [&] { ++ticksWithContext; });
+        let(35ms, [&] { return ticks >= 2 && ticksWithContext >= 2; });
+        if (timer == &fake)
+            EXPECT_EQ(ticks, 3);
+        EXPECT_GE(ticks, 2);
+        EXPECT_GE(ticksWithContext, 2);
+        EXPECT_TRUE(repeating.isPending());
+
+        delete context;
+        const int withContext = ticksWithContext;
+        const int before = ticks;
+        let(50ms, [&] { return ticks >= before + 3; });
+        EXPECT_EQ(ticksWithContext, withContext);
+        EXPECT_GT(ticks, before);
+
+        repeating.cancel();
+        EXPECT_FALSE(repeating.isPending());
+        const int cancelledAt = ticks;
+        let(50ms);
+        EXPECT_EQ(ticks, cancelledAt);
+    }
+    EXPECT_EQ(fake.pendingCount(), 0);
 }
 
 QCoro::Task<std::expected<int, QString>> waitThenAnswer(Timer& timer)

@@ -2,6 +2,7 @@
 #include "platform/vision/TextBands.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -278,6 +279,19 @@ TEST(TextBands, screenSizedImagesAreReadWholeAndTallOnesInOverlappingBands)
         }
     }
     EXPECT_TRUE(TextBands::forImage({}).bands.isEmpty());
+}
+
+// The filters run on the calling thread and the engine does not fan out: reading one image leaves no
+// pool of idle threads (and their memory) behind for the rest of the run.
+TEST(TesseractTextRecognizer, startsNoThreadsOfItsOwn)
+{
+    const auto threadCount = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = threadCount();
+    const QImage image = drawLines(kInterfaceLines, Qt::white, Qt::black);
+    ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
+    EXPECT_EQ(threadCount(), before);
 }
 
 TEST(TesseractTextRecognizer, recognisesAwayFromTheMainThreadAndResumesOnIt)
