@@ -84,7 +84,7 @@ QImage coveredBackdropImage(const QImage& image, QSize deviceSize, double blur, 
                               drawn),
             image);
     }
-    return RasterFilters::gaussianBlur(canvas, blur * scale);
+    return RasterFilters::gaussianBlurReduced(canvas, blur * scale);
 }
 
 } // namespace

@@ -44,15 +44,22 @@ QImage adjustColors(const QImage& image, double brightness, double contrast, dou
 
 QImage gaussianBlur(const QImage& image, double radius)
 {
+    const QImage blurred = gaussianBlurReduced(image, radius);
+    if (blurred.size() == image.size())
+        return blurred;
+    return blurred.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage gaussianBlurReduced(const QImage& image, double radius)
+{
     QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!(radius > 0) || source.isNull())
         return source;
-    const QSize fullSize = source.size();
     double sigma = radius;
     if (radius > reducedBlurSigma) {
         const double factor = reducedBlurSigma / radius;
-        const QSize reduced(std::max(1, int(std::lround(fullSize.width() * factor))),
-            std::max(1, int(std::lround(fullSize.height() * factor))));
+        const QSize reduced(std::max(1, int(std::lround(source.width() * factor))),
+            std::max(1, int(std::lround(source.height() * factor))));
         source = source.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         sigma = reducedBlurSigma;
     }
@@ -60,8 +67,6 @@ QImage gaussianBlur(const QImage& image, double radius)
     const cv::Mat in(source.height(), source.width(), CV_8UC4, source.bits(), size_t(source.bytesPerLine()));
     cv::Mat out(blurred.height(), blurred.width(), CV_8UC4, blurred.bits(), size_t(blurred.bytesPerLine()));
     cv::GaussianBlur(in, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_CONSTANT);
-    if (blurred.size() != fullSize)
-        blurred = blurred.scaled(fullSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return blurred;
 }
 

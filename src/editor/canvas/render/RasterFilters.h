@@ -16,6 +16,10 @@ QImage adjustColors(const QImage& image, double brightness, double contrast, dou
 // keeps shadows cheap. Returns a 32-bit premultiplied image of the same size.
 QImage gaussianBlur(const QImage& image, double radius);
 
+// The same blur, left at the reduced size it was computed at when the radius is large; drawn stretched
+// over the original's area it looks the same and saves enlarging it first.
+QImage gaussianBlurReduced(const QImage& image, double radius);
+
 } // namespace RasterFilters
 
 } // namespace glimplet

@@ -77,7 +77,7 @@ void ScreenshotShadowPainter::paint(QPainter& painter, const ScreenshotShadow& s
             const double radius = (cornerRadius + c) * scale;
             shapePainter.drawRoundedRect(box, radius, radius);
         }
-        return RasterFilters::gaussianBlur(image, sigma);
+        return RasterFilters::gaussianBlurReduced(image, sigma);
     });
 
     painter.save();
