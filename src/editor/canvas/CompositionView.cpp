@@ -91,7 +91,8 @@ QRectF CompositionView::canvasPlacement(QSizeF designSize, const QRectF& area, s
 
 QRectF CompositionView::canvasRect() const
 {
-    const CompositionInputs inputs { m_document, m_imageSize };
+    // Interactive, so that the open crop tool sizes the canvas for the whole screenshot.
+    const CompositionInputs inputs { m_document, m_imageSize, nullptr, nullptr, RenderMode::interactive };
     const QSizeF design = CompositionRenderer::layout(inputs, {}).designSize;
     return canvasPlacement(design, rect(), m_zoom);
 }

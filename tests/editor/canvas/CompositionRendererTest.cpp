@@ -24,6 +24,19 @@ LayerColor rgb(double r, double g, double b)
     return { r, g, b, 1 };
 }
 
+// An opaque shadow of one colour, moved by (dx, dy), with blur `radius`.
+ScreenshotShadow solidShadow(LayerColor color, double radius, double dx, double dy)
+{
+    ScreenshotShadow shadow;
+    shadow.isEnabled = true;
+    shadow.color = color;
+    shadow.opacity = 1;
+    shadow.radius = radius;
+    shadow.offsetX = dx;
+    shadow.offsetY = dy;
+    return shadow;
+}
+
 QImage filled(QSize size, QColor color)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -194,13 +207,7 @@ TEST_F(CompositionRendererTest, AngularSweepsClockwiseFromItsAngleAndRadialEndsA
 
 TEST_F(CompositionRendererTest, ShadowOffsetAndSpreadFollowTheCanvasScale)
 {
-    ScreenshotShadow shadow;
-    shadow.isEnabled = true;
-    shadow.color = rgb(1, 0, 0);
-    shadow.opacity = 1;
-    shadow.radius = 0;
-    shadow.offsetX = 40;
-    shadow.offsetY = 0;
+    ScreenshotShadow shadow = solidShadow(rgb(1, 0, 0), 0, 40, 0);
     doc.setShadow(shadow);
     // At half scale the canvas is 650 × 450 and the screenshot ends at x = 625; the shadow 20 points beyond.
     const QImage half = render(RenderMode::exportImage, { 650, 450 });
@@ -219,13 +226,7 @@ TEST_F(CompositionRendererTest, ShadowOffsetAndSpreadFollowTheCanvasScale)
 
 TEST_F(CompositionRendererTest, ShadowBlurFollowsTheCanvasScale)
 {
-    ScreenshotShadow shadow;
-    shadow.isEnabled = true;
-    shadow.color = rgb(0, 0, 0);
-    shadow.opacity = 1;
-    shadow.radius = 20;
-    shadow.offsetY = 0;
-    doc.setShadow(shadow);
+    doc.setShadow(solidShadow(rgb(0, 0, 0), 20, 0, 0));
     doc.setBackgroundStartColor(rgb(1, 1, 1));
     // The same distance in design points from the screenshot's edge darkens the same at both scales.
     const QImage full = exported();
@@ -264,13 +265,7 @@ TEST_F(CompositionRendererTest, CroppingShowsTheWholeScreenshotAndHidesShadowAnd
 {
     screenshot = halves({ 600, 400 });
     doc.setCropRect({ 0, 0, 0.5, 1 });
-    ScreenshotShadow shadow;
-    shadow.isEnabled = true;
-    shadow.radius = 0;
-    shadow.offsetY = 30;
-    shadow.color = rgb(0, 0, 0);
-    shadow.opacity = 1;
-    doc.setShadow(shadow);
+    doc.setShadow(solidShadow(rgb(0, 0, 0), 0, 0, 30));
     CountingElement layer;
     const CanvasElement* elements[] = { &layer };
 

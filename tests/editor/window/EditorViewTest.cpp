@@ -267,6 +267,19 @@ TEST_F(EditorCanvasTest, ShowsTheCaptureOnItsBackdropAndFollowsTheDocument)
     EXPECT_LT(imageFrame().width(), before);
 }
 
+TEST_F(EditorCanvasTest, TheOpenCropToolShowsTheWholeCapture)
+{
+    document.setCropRect({ 0, 0, 0.5, 1 });
+    const QRectF cropped = view->canvas().canvasRect();
+    EXPECT_LT(cropped.width(), cropped.height()); // 200 × 300 of the 400 × 300 capture
+    document.setSelection(EditorSelection::crop());
+    const QRectF whole = view->canvas().canvasRect();
+    EXPECT_GT(whole.width(), whole.height());
+    // The whole capture fills the frame: its right half lies right of the frame's middle.
+    EXPECT_EQ(shown().pixelColor((imageFrame().center() + QPointF(imageFrame().width() / 4, 0)).toPoint()),
+        QColor(Qt::darkCyan));
+}
+
 TEST_F(EditorCanvasTest, ABackgroundTapClearsTheSelectionAndTheTextEditor)
 {
     document.setSelection(EditorSelection::image());
