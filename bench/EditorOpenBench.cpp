@@ -7,15 +7,16 @@
 #include "BenchSupport.h"
 #include "analytics/UsageRecorder.h"
 #include "app/core/AppSettings.h"
+#include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorProjectStore.h"
 #include "editor/model/MacRecipeLibrary.h"
-#include "editor/window/EditorCanvasPlaceholder.h"
 #include "editor/window/EditorCharacterService.h"
 #include "editor/window/EditorRedactionDetector.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/EditorWindowController.h"
 #include "editor/window/FileRasterLoader.h"
+#include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dialogs/AlertPresenter.h"
@@ -76,7 +77,8 @@ struct Editors {
 
     EditorServices services()
     {
-        return { usage, alerts, defaults, recipes, Timer::system(), rasters, detector, characters };
+        return { usage, alerts, defaults, recipes, Timer::system(), rasters, detector, characters,
+            Clock::system() };
     }
     CaptureItem write(const QString& name, const QImage& image)
     {

@@ -199,7 +199,7 @@ struct EditorHarness {
 
     EditorServices services()
     {
-        return { usage, alerts, defaults, recipes, timer, rasters, detector, characters };
+        return { usage, alerts, defaults, recipes, timer, rasters, detector, characters, clock };
     }
 
     // A PNG capture filled with one colour, at 72 DPI (one pixel a point); returns its path.

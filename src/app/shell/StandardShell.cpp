@@ -42,7 +42,7 @@ EditorServices standardEditorServices()
     static CharacterPackEditorService characters(CharacterPackModel::shared());
     return EditorServices { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,
-        characters };
+        characters, Clock::system() };
 }
 
 class StandardEditor final : public EditorHandle {

@@ -5,36 +5,32 @@
 
 namespace glimplet {
 
+bool RedactionSettings::switchesOn(RedactionCategory category) const
+{
+    switch (category) {
+    case RedactionCategory::face:
+        return everything || faces;
+    case RedactionCategory::personal:
+        return !everything && personal;
+    case RedactionCategory::number:
+        return !everything && numbers;
+    case RedactionCategory::personalNumber:
+        return !everything && (personal || numbers);
+    case RedactionCategory::text:
+        // Whole lines stand in for the finer text covers, which lie inside them.
+        return everything;
+    case RedactionCategory::manual:
+        return true;
+    }
+    return false;
+}
+
 ScreenshotRedactionMask RedactionSettings::makeMask() const
 {
     ScreenshotRedactionMask mask;
     mask.scanned = scanned;
     for (const RedactionRegion& region : regions) {
-        if (!region.enabled)
-            continue;
-        bool kept = false;
-        switch (region.category) {
-        case RedactionCategory::face:
-            kept = everything || faces;
-            break;
-        case RedactionCategory::personal:
-            kept = !everything && personal;
-            break;
-        case RedactionCategory::number:
-            kept = !everything && numbers;
-            break;
-        case RedactionCategory::personalNumber:
-            kept = !everything && (personal || numbers);
-            break;
-        case RedactionCategory::text:
-            // Whole lines stand in for the finer text covers, which lie inside them.
-            kept = everything;
-            break;
-        case RedactionCategory::manual:
-            kept = true;
-            break;
-        }
-        if (kept)
+        if (region.enabled && switchesOn(region.category))
             mask.covers.append(region.rect);
     }
     return mask;

@@ -21,6 +21,8 @@ struct RedactionSettings {
 
     friend bool operator==(const RedactionSettings&, const RedactionSettings&) = default;
 
+    // Whether the switches turn on covers of `category` (a region's own `enabled` aside).
+    bool switchesOn(RedactionCategory category) const;
     // The covers that the switches turn on, in region order.
     ScreenshotRedactionMask makeMask() const;
 

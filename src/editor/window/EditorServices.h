@@ -3,6 +3,7 @@
 namespace glimplet {
 
 class AlertPresenter;
+class Clock;
 class EditorCharacterService;
 class EditorRasterLoader;
 class EditorRedactionDetector;
@@ -25,6 +26,8 @@ struct EditorServices {
     EditorRasterLoader& rasters;
     EditorRedactionDetector& redactionDetector;
     EditorCharacterService& characters;
+    // The canvas reads the time of its animated clear backdrop from it.
+    Clock& clock;
 };
 
 } // namespace glimplet

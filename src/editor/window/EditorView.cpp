@@ -1,7 +1,7 @@
 #include "editor/window/EditorView.h"
 
+#include "editor/canvas/CompositionView.h"
 #include "editor/model/MacRecipePicker.h"
-#include "editor/window/EditorCanvasPlaceholder.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorPlaceholderSheet.h"
 #include "editor/window/EditorRegionPlaceholder.h"
@@ -64,7 +64,9 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
     auto* work = new QHBoxLayout;
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
-    m_canvas = new EditorCanvasPlaceholder(*m_model);
+    m_canvas = new CompositionView(document, services.clock);
+    connect(m_canvas, &CompositionView::backgroundTapped, m_model,
+        [this] { m_model->update([](EditorViewState& s) { s.editingTextID.reset(); }); });
     work->addWidget(m_canvas, 1);
     m_sidebar = new EditorSidebarColumn;
     paintAsBar(*m_sidebar);
@@ -138,6 +140,12 @@ void EditorView::applyState()
     if (state.inspectorOpen != m_sidebar->isOpen())
         m_sidebar->setOpen(state.inspectorOpen, !m_reduceMotion && isVisible());
     m_badge->setStatus(state.toolbarStatus);
+    m_canvas->setImageSize(m_model->imageSize());
+    m_canvas->setRaster(m_model->previewRaster());
+    m_canvas->setEditingRedactionCovers(state.editingRedactionCovers);
+    m_canvas->setZoom(state.viewportZoom);
+    m_canvas->setNotice(
+        state.rasterLoadFailed ? QStringLiteral("Couldn’t load the original screenshot.") : QString());
     presentSheets();
     // Alerts run modally, so they are shown from the event loop rather than inside a state change.
     if (m_model->pendingAlert() && !m_alertQueued) {

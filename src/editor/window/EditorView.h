@@ -16,7 +16,7 @@ class QScrollArea;
 namespace glimplet {
 
 class AppSettings;
-class EditorCanvasPlaceholder;
+class CompositionView;
 class EditorDocument;
 class EditorHintOverlay;
 class EditorSidebarColumn;
@@ -27,8 +27,8 @@ class EditorViewModel;
 // trailing end, a divider, and the work row of the canvas column, the sidebar (273 points when open, 0
 // when closed), a divider and the 54-point tool strip along the trailing edge; over it the hover hint and
 // the status badge. Everything it does is its view model's; it shows the model's state and forwards
-// clicks and keys. Regions still to be built are named placeholders (`topBar`, `canvasColumn`,
-// `inspectorSidebar`, `stickerTray`, `toolStrip`).
+// clicks and keys. The canvas column is the composition canvas; regions still to be built are named
+// placeholders (`topBar`, `inspectorSidebar`, `stickerTray`, `toolStrip`).
 class EditorView final : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
 
     EditorViewModel& model() const { return *m_model; }
     EditorSidebarColumn& sidebar() const { return *m_sidebar; }
-    EditorCanvasPlaceholder& canvas() const { return *m_canvas; }
+    CompositionView& canvas() const { return *m_canvas; }
     EditorStatusBadge& statusBadge() const { return *m_badge; }
     EditorHintOverlay& hintOverlay() const { return *m_hints; }
     QWidget& topRow() const { return *m_topRow; }
@@ -64,7 +64,7 @@ private:
     const EditorServices m_services;
     EditorViewModel* m_model = nullptr;
     QWidget* m_topRow = nullptr;
-    EditorCanvasPlaceholder* m_canvas = nullptr;
+    CompositionView* m_canvas = nullptr;
     EditorSidebarColumn* m_sidebar = nullptr;
     QWidget* m_toolStrip = nullptr;
     EditorStatusBadge* m_badge = nullptr;

@@ -1,8 +1,8 @@
 #include "editor/window/EditorView.h"
 
 #include "app/core/AppSettings.h"
+#include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorStylePreferences.h"
-#include "editor/window/EditorCanvasPlaceholder.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorSidebarColumn.h"
 #include "editor/window/EditorStatusBadge.h"
@@ -229,8 +229,76 @@ TEST_F(EditorViewTest, TheCanvasPlaceShowsTheRasterOrTheFailureNotice)
     ASSERT_TRUE(EditorHarness::waitUntil([&] { return view->model().state().sourceRaster.has_value(); }));
     view->canvas().repaint();
     EXPECT_GT(view->canvas().rasterFramesPainted(), 0);
-    const QRectF fitted = EditorCanvasPlaceholder::fittedRect(QSizeF(400, 300), QRectF(0, 0, 856, 656));
-    EXPECT_EQ(fitted, QRectF(28, 28, 800, 600));
+    // The design canvas fits inside the margin, or sits centred at a set zoom.
+    EXPECT_EQ(CompositionView::canvasPlacement(QSizeF(400, 300), QRectF(0, 0, 856, 656), std::nullopt),
+        QRectF(28, 28, 800, 600));
+    EXPECT_EQ(CompositionView::canvasPlacement(QSizeF(400, 300), QRectF(0, 0, 856, 656), 0.5),
+        QRectF(328, 253, 200, 150));
+}
+
+class EditorCanvasTest : public EditorViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EditorHarness::waitUntil([&] { return view->model().state().sourceRaster.has_value(); }));
+        document.setBackgroundMode(BackgroundMode::solid);
+        document.setBackgroundStartColor({ 1, 0, 0, 1 });
+        document.setShadow({});
+    }
+    QImage shown() const { return view->canvas().grab().toImage(); }
+    QRectF imageFrame() const
+    {
+        return view->canvas().layout().imageFrame.translated(view->canvas().canvasRect().topLeft());
+    }
+};
+
+TEST_F(EditorCanvasTest, ShowsTheCaptureOnItsBackdropAndFollowsTheDocument)
+{
+    const QRectF frame = imageFrame();
+    const QRectF canvas = view->canvas().canvasRect();
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_EQ(shown().pixelColor(frame.center().toPoint()), QColor(Qt::darkCyan));
+    EXPECT_EQ(shown().pixelColor((canvas.topLeft() + QPointF(3, 3)).toPoint()), QColor(Qt::red));
+    // A change of the document shows at once, without any other event.
+    document.setBackgroundStartColor({ 0, 0, 1, 1 });
+    EXPECT_EQ(shown().pixelColor((canvas.topLeft() + QPointF(3, 3)).toPoint()), QColor(Qt::blue));
+    const double before = imageFrame().width();
+    document.setPadding(120);
+    EXPECT_LT(imageFrame().width(), before);
+}
+
+TEST_F(EditorCanvasTest, TheOpenCropToolShowsTheWholeCapture)
+{
+    document.setCropRect({ 0, 0, 0.5, 1 });
+    const QRectF cropped = view->canvas().canvasRect();
+    EXPECT_LT(cropped.width(), cropped.height()); // 200 × 300 of the 400 × 300 capture
+    document.setSelection(EditorSelection::crop());
+    const QRectF whole = view->canvas().canvasRect();
+    EXPECT_GT(whole.width(), whole.height());
+    // The whole capture fills the frame: its right half lies right of the frame's middle.
+    EXPECT_EQ(shown().pixelColor((imageFrame().center() + QPointF(imageFrame().width() / 4, 0)).toPoint()),
+        QColor(Qt::darkCyan));
+}
+
+TEST_F(EditorCanvasTest, ABackgroundTapClearsTheSelectionAndTheTextEditor)
+{
+    document.setSelection(EditorSelection::image());
+    view->model().update([](EditorViewState& s) { s.editingTextID = QUuid::createUuid(); });
+    QTest::mouseClick(&view->canvas(), Qt::LeftButton, {}, imageFrame().center().toPoint());
+    EXPECT_TRUE(document.selection().isNone());
+    EXPECT_FALSE(view->model().state().editingTextID);
+}
+
+TEST_F(EditorCanvasTest, WhileCoversAreEditedADragOnTheCaptureAddsOne)
+{
+    view->model().update([](EditorViewState& s) { s.editingRedactionCovers = true; });
+    const QPoint from = imageFrame().center().toPoint();
+    QTest::mousePress(&view->canvas(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view->canvas(), from + QPoint(20, 10));
+    QTest::mouseRelease(&view->canvas(), Qt::LeftButton, {}, from + QPoint(40, 20));
+    ASSERT_EQ(document.redaction().regions.size(), 1);
+    EXPECT_EQ(document.redaction().regions[0].category, RedactionCategory::manual);
+    EXPECT_NEAR(document.redaction().regions[0].rect.left(), 0.5, 0.01);
 }
 
 } // namespace

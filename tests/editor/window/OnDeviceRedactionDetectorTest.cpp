@@ -33,7 +33,7 @@ protected:
     {
         const QString path = harness.writeCapture(QStringLiteral("page.png"), QSize(200, 100), Qt::white);
         const EditorServices services { harness.usage, harness.alerts, harness.defaults, harness.recipes,
-            harness.timer, harness.rasters, detector, harness.characters };
+            harness.timer, harness.rasters, detector, harness.characters, harness.clock };
         model = std::make_unique<EditorViewModel>(
             services, harness.captureItem(path), QSizeF(200, 100), document, settings);
         model->appear();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointF>
+
+class QPainter;
+
+namespace glimplet {
+
+struct CompositionLayout;
+
+// One thing drawn above the screenshot that may take the pointer: a layer view, a handle family or an
+// overlay. The canvas asks the topmost element first; the one that takes a press gets the drag's moves and
+// its release. Points are in view coordinates.
+class CanvasElement {
+public:
+    virtual ~CanvasElement() = default;
+
+    virtual void paint(QPainter& painter, const CompositionLayout& layout) const = 0;
+    virtual bool hitTest(QPointF point, const CompositionLayout& layout) const = 0;
+
+    // A press the element takes; false leaves it to the elements beneath.
+    virtual bool press(QPointF point, const CompositionLayout& layout) = 0;
+    virtual void move(QPointF point, const CompositionLayout& layout) = 0;
+    virtual void release(QPointF point, const CompositionLayout& layout) = 0;
+};
+
+} // namespace glimplet
