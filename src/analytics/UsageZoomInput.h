@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
+#include "platform/json/RawEnum.h"
 
 #include <QString>
 

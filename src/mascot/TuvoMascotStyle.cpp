@@ -1,7 +1,7 @@
 #include "mascot/TuvoMascotStyle.h"
 
-#include "app/core/FieldDecoder.h"
 #include "mascot/MascotCatalogue.h"
+#include "platform/json/FieldDecoder.h"
 
 #include <QJsonValue>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "capture/CaptureService.h"
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageDensity.h"
 

@@ -1,5 +1,5 @@
-#include "app/core/AppSettings.h"
 #include "capture/CaptureService.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/x11/X11Connection.h"
 #include "support/FakeCaptureOverlays.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
 #include "app/shell/CaptureLibraryModel.h"
+#include "core/CaptureItem.h"
 
 #include <QPointer>
 #include <QWidget>
