@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/CaptureLabelEditor.h"
 #include "app/shell/CaptureLibraryModel.h"
 #include "core/CaptureItem.h"
 

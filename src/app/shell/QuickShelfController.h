@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/LibraryError.h"
+#include "app/shell/QuickShelfView.h"
 #include "app/shell/ShellViews.h"
 #include "core/CaptureItem.h"
 #include "platform/async/Timer.h"
