@@ -14,8 +14,9 @@ namespace {
 constexpr int frameWidth = 1920;
 constexpr int frameHeight = 1080;
 constexpr int frameCount = 31;
-// The largest scroll the motion search measures in a 1080-row frame is about 78 % of it.
-constexpr int largestStep = 768;
+// Near the largest scroll the motion search measures in a 1080-row frame (about 56 % of it: the frames
+// must still share a quarter of their rows).
+constexpr int largestStep = 576;
 
 const QImage& page()
 {

@@ -17,6 +17,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <limits>
@@ -107,10 +108,18 @@ private:
     void beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
         bool startsRecording, AreaHandler handler);
     void selectArea(AreaHandler handler);
+    enum class Countdown { whenTimerIsOn, never };
     void captureSelectedArea(const std::weak_ptr<AreaSelectionController>& selector,
         AreaSelectionController::Result result, const QString& destination,
-        const CaptureCompletion& completion, AreaStep next);
+        const CaptureCompletion& completion, AreaStep next, Countdown countdown = Countdown::whenTimerIsOn);
     void runAfterOptionalCountdown(const CaptureCompletion& failure, std::function<void()> next);
+    // What follows a confirmed area: the countdown when `countdown` allows it and the timer is on, else a
+    // wait until the selector has left the screen.
+    void runAfterAreaSelection(
+        const CaptureCompletion& failure, Countdown countdown, std::function<void()> next);
+    // Runs `step` once our overlays that were just hidden are off the screen and `pause` has passed for the
+    // windows below to repaint, unless the request was replaced meanwhile.
+    void runOnceUncovered(std::chrono::milliseconds pause, std::function<void()> step);
     void resumeAfterCountdown(const std::weak_ptr<CaptureCountdownController>& countdown,
         CaptureCountdownController::Result result, const CaptureCompletion& completion,
         std::function<void()> next);

@@ -27,6 +27,9 @@ struct CaptureService::CaptureRequest {
 
 namespace {
 
+// How long the windows that our overlay uncovered get to repaint before a picture is taken.
+constexpr std::chrono::milliseconds kUncoveredPause { 150 };
+
 const QString kAreaInstruction = QStringLiteral("Drag to capture an area  •  Esc to cancel");
 const QString kScrollingInstruction
     = QStringLiteral("Drag around the content you want to scroll  •  Esc to cancel");
@@ -256,25 +259,50 @@ void CaptureService::startScrollingSelection(const QString& destination, const C
     beginAreaSelector(kScrollingInstruction, false, false, false,
         [this, destination, completion](
             std::weak_ptr<AreaSelectionController> selector, AreaSelectionController::Result result) {
-            captureSelectedArea(
-                selector, std::move(result), destination, completion, &CaptureService::startScrollingCapture);
+            captureSelectedArea(selector, std::move(result), destination, completion,
+                &CaptureService::startScrollingCapture, Countdown::never);
         });
 }
 
 void CaptureService::captureSelectedArea(const std::weak_ptr<AreaSelectionController>& selector,
     AreaSelectionController::Result result, const QString& destination, const CaptureCompletion& completion,
-    AreaStep next)
+    AreaStep next, Countdown countdown)
 {
     clearIfSame(m_areaSelector, selector);
     if (!result) {
         completion(std::unexpected(result.error()));
         return;
     }
-    runAfterOptionalCountdown(
-        completion, [self = QPointer(this), selection = *result, destination, completion, next] {
+    runAfterAreaSelection(
+        completion, countdown, [self = QPointer(this), selection = *result, destination, completion, next] {
             if (self)
                 (self.data()->*next)(selection, destination, completion);
         });
+}
+
+void CaptureService::runAfterAreaSelection(
+    const CaptureCompletion& failure, Countdown countdown, std::function<void()> next)
+{
+    // Without a countdown the selector has only just been hidden, and the picture or recording would start
+    // before the screen shows what it covered.
+    if (countdown == Countdown::whenTimerIsOn && m_settings.captureTimerEnabled())
+        runAfterOptionalCountdown(failure, std::move(next));
+    else
+        runOnceUncovered(kUncoveredPause, std::move(next));
+}
+
+void CaptureService::runOnceUncovered(std::chrono::milliseconds pause, std::function<void()> step)
+{
+    // A request that was replaced in the meantime takes no picture: it could only show the next request's
+    // overlay.
+    [](QPointer<CaptureService> self, std::optional<QUuid> expected, std::shared_ptr<ScreenSource> screens,
+        std::shared_ptr<Timer> timer, std::chrono::milliseconds pause,
+        std::function<void()> step) -> QCoro::Task<> {
+        co_await screens->waitForHiddenWindows();
+        co_await sleepFor(*timer, pause);
+        if (self && self->m_activeCaptureID == expected)
+            step();
+    }(QPointer(this), m_activeCaptureID, m_environment.screens, m_environment.timer, pause, std::move(step));
 }
 
 // ---- Countdown ----
@@ -308,14 +336,7 @@ void CaptureService::resumeAfterCountdown(const std::weak_ptr<CaptureCountdownCo
         completion(std::unexpected(CaptureError::cancelled()));
         return;
     }
-    // The countdown's overlay needs a moment to leave the screen before the picture is taken. A request
-    // that was replaced in that moment takes no picture: it could only show the next request's overlay.
-    [](QPointer<CaptureService> self, std::optional<QUuid> expected, std::shared_ptr<Timer> timer,
-        std::function<void()> step) -> QCoro::Task<> {
-        co_await sleepFor(*timer, 150ms);
-        if (self && self->m_activeCaptureID == expected)
-            step();
-    }(QPointer(this), m_activeCaptureID, m_environment.timer, std::move(next));
+    runOnceUncovered(kUncoveredPause, std::move(next));
 }
 
 // ---- Region and scrolling ----
@@ -493,8 +514,8 @@ void CaptureService::handleGIFSelection(const std::weak_ptr<AreaSelectionControl
         completion(std::unexpected(result.error()));
         return;
     }
-    runAfterOptionalCountdown(
-        completion, [self = QPointer(this), requestID, completion, selection = *result] {
+    runAfterAreaSelection(completion, Countdown::whenTimerIsOn,
+        [self = QPointer(this), requestID, completion, selection = *result] {
             if (self)
                 self->startQuickGIF(requestID, completion, selection);
         });
@@ -572,8 +593,10 @@ QCoro::Task<> CaptureService::captureChosenWindow(
     }
     QPointer self(this);
     const auto expected = m_activeCaptureID;
-    // The picker's panels are gone; give the screen a moment to show the window without them.
+    // The picker's panels are going; give the screen a moment to show the window without them.
+    auto screens = m_environment.screens;
     auto timer = m_environment.timer;
+    co_await screens->waitForHiddenWindows();
     co_await sleepFor(*timer, 120ms);
     // A request replaced during the pause starts no countdown and takes no picture.
     if (!self || m_activeCaptureID != expected)
@@ -626,6 +649,14 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
     const auto chosen = co_await selector->choose(std::move(previews));
     if (self && self->m_displaySelector == selector)
         self->m_displaySelector.reset();
+    if (!self || !chosen)
+        co_return std::nullopt;
+    // The picture of the chosen display must not show the picker, nor the hole it leaves.
+    auto timer = m_environment.timer;
+    co_await screens->waitForHiddenWindows();
+    co_await sleepFor(*timer, kUncoveredPause);
+    if (!self || self->m_activeCaptureID != expected)
+        co_return std::nullopt;
     co_return chosen;
 }
 

@@ -8,7 +8,7 @@
 namespace glimplet {
 
 namespace {
-constexpr qreal kCornerRadius = 9;
+constexpr qreal kTileCornerRadius = 9;
 }
 
 DisplaySelectionTile::DisplaySelectionTile(DisplaySelectionPreview preview, QWidget* parent)
@@ -23,7 +23,7 @@ DisplaySelectionTile::DisplaySelectionTile(DisplaySelectionPreview preview, QWid
 QPainterPath DisplaySelectionTile::shape() const
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    path.addRoundedRect(QRectF(rect()), kTileCornerRadius, kTileCornerRadius);
     return path;
 }
 
@@ -91,7 +91,7 @@ void DisplaySelectionTile::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     const qreal inset = width / 2;
     painter.drawRoundedRect(
-        bounds.adjusted(inset, inset, -inset, -inset), kCornerRadius - inset, kCornerRadius - inset);
+        bounds.adjusted(inset, inset, -inset, -inset), kTileCornerRadius - inset, kTileCornerRadius - inset);
 }
 
 } // namespace glimplet

@@ -38,8 +38,7 @@ QtScrollingCaptureController::QtScrollingCaptureController(CaptureEnvironment en
 QtScrollingCaptureController::~QtScrollingCaptureController()
 {
     stopCaptureTask();
-    delete m_panel;
-    delete m_targetOverlay;
+    removeWidgets();
 }
 
 QCoro::Task<> QtScrollingCaptureController::start(AreaSelection selection, bool hideDesktopIcons)
@@ -280,18 +279,26 @@ void QtScrollingCaptureController::stopCaptureTask()
     }
 }
 
+void QtScrollingCaptureController::removeWidgets()
+{
+    // Deleted later: the panel's Cancel ends the capture from inside its own click.
+    for (QWidget* widget : { static_cast<QWidget*>(m_panel), static_cast<QWidget*>(m_targetOverlay) }) {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    m_panel = nullptr;
+    m_targetOverlay = nullptr;
+}
+
 void QtScrollingCaptureController::complete(CaptureResult result)
 {
     if (m_ended)
         return;
     m_ended = true;
     stopCaptureTask();
-    if (m_panel)
-        m_panel->hide();
-    if (m_targetOverlay)
-        m_targetOverlay->hide();
-    delete m_panel;
-    delete m_targetOverlay;
+    removeWidgets();
     m_accumulator.reset();
     // May release this controller.
     deliver(std::move(result));

@@ -54,6 +54,8 @@ private:
     void showControls(const ShareableDisplay& display);
     std::optional<ShareableDisplay> screenOf(quint32 displayID) const;
     void stopCaptureTask();
+    // Hides the panel and the overlay and lets them go once the event in progress is handled.
+    void removeWidgets();
     void complete(CaptureResult result);
     Clock& clock() const { return m_environment.clock ? *m_environment.clock : Clock::system(); }
     Timer& timer() const { return m_environment.timer ? *m_environment.timer : Timer::system(); }

@@ -22,11 +22,6 @@ void appendLittleEndian16(QByteArray& bytes, int value)
     bytes.append(static_cast<char>((value >> 8) & 0xFF));
 }
 
-CaptureError fileFailure(const FileError& error)
-{
-    return CaptureError::failed(error.message);
-}
-
 CaptureError malformed()
 {
     return CaptureError::imageEncodingFailed();
@@ -200,7 +195,7 @@ std::expected<QuickGIFEncoder::Tile, CaptureError> QuickGIFEncoder::encodeTile(
 std::expected<void, CaptureError> QuickGIFEncoder::write(const QByteArray& bytes)
 {
     if (auto written = m_file.write(bytes.constData(), static_cast<size_t>(bytes.size())); !written)
-        return std::unexpected(fileFailure(written.error()));
+        return std::unexpected(CaptureError::failed(written.error().message));
     return {};
 }
 
@@ -214,7 +209,7 @@ std::expected<void, CaptureError> QuickGIFEncoder::writePending(int delay)
     auto written = m_file.write({ iovec { const_cast<unsigned char*>(control), sizeof control },
         iovec { const_cast<char*>(m_pending.constData()), static_cast<size_t>(m_pending.size()) } });
     if (!written)
-        return std::unexpected(fileFailure(written.error()));
+        return std::unexpected(CaptureError::failed(written.error().message));
     return {};
 }
 
@@ -307,10 +302,10 @@ std::expected<QuickGIFEncoder::Finished, CaptureError> QuickGIFEncoder::finish(
     if (auto written = write(QByteArray(1, '\x3B')); !written)
         return std::unexpected(written.error());
     if (auto closed = m_file.close(); !closed)
-        return std::unexpected(fileFailure(closed.error()));
+        return std::unexpected(CaptureError::failed(closed.error().message));
     auto moved = m_file.moveToFreeName(destination);
     if (!moved)
-        return std::unexpected(fileFailure(moved.error()));
+        return std::unexpected(CaptureError::failed(moved.error().message));
     return Finished { (m_pendingTick + lastDelay) / 100.0, *moved };
 }
 

@@ -18,7 +18,7 @@ namespace glimplet {
 
 namespace {
 
-constexpr qreal kCornerRadius = 12;
+constexpr qreal kPanelCornerRadius = 12;
 
 QFont captionTwo(QFont font)
 {
@@ -29,7 +29,7 @@ QFont captionTwo(QFont font)
 QPainterPath panelShape(const QRectF& bounds)
 {
     QPainterPath path;
-    path.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+    path.addRoundedRect(bounds, kPanelCornerRadius, kPanelCornerRadius);
     return path;
 }
 

@@ -1,11 +1,12 @@
 #include "capture/ScreenshotStackPreview.h"
 
 #include "platform/icons/Icons.h"
-#include "platform/images/ImageLoader.h"
+#include "platform/images/BackgroundImageLoad.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace glimplet {
 
@@ -57,6 +58,8 @@ ScreenshotStackPreview::~ScreenshotStackPreview() = default;
 void ScreenshotStackPreview::setUrls(QList<QUrl> urls)
 {
     m_urls = std::move(urls);
+    m_images.removeIf([this](const auto& entry) { return !m_urls.contains(entry.key()); });
+    m_requested.removeIf([this](const QUrl& url) { return !m_urls.contains(url); });
     setAccessibleName(QStringLiteral("%1 screenshots in stack").arg(m_urls.size()));
     update();
 }
@@ -98,6 +101,28 @@ void ScreenshotStackPreview::leaveEvent(QEvent* event)
     setHovered(false);
 }
 
+void ScreenshotStackPreview::requestImages(const QList<QUrl>& shown, int decodeSide)
+{
+    if (decodeSide != m_decodeSide) {
+        // Another size: what was read is of the wrong size, and reads under way are for the old one.
+        m_images.clear();
+        m_requested.clear();
+        m_decodeSide = decodeSide;
+    }
+    for (const QUrl& url : shown) {
+        if (m_requested.contains(url))
+            continue;
+        m_requested.insert(url);
+        loadImageInBackground(
+            this, url.toLocalFile(), { .maxPixelSize = decodeSide }, [this, url, decodeSide](QImage image) {
+                if (decodeSide != m_decodeSide)
+                    return;
+                m_images.insert(url, std::move(image));
+                update();
+            });
+    }
+}
+
 void ScreenshotStackPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -124,13 +149,12 @@ void ScreenshotStackPreview::paintEvent(QPaintEvent*)
     const QList<QUrl> shown = m_urls.mid(std::max<qsizetype>(0, m_urls.size() - kMaximumCards));
     const QSizeF frame = cardSize(bounds.size());
     const QRectF card(bounds.center() - QPointF(frame.width() / 2, frame.height() / 2), frame);
-    // Read whenever drawn, bounded to what the card can show; an unreadable file leaves its card out.
-    const int decodeSide = int(std::ceil(std::max(frame.width(), frame.height()) * devicePixelRatioF()));
+    // Decoded off the main thread, bounded to what the card can show, and kept: painting runs on every
+    // frame of the hover animation. A card appears once its file is read; an unreadable file's never does.
+    requestImages(shown, int(std::ceil(std::max(frame.width(), frame.height()) * devicePixelRatioF())));
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        ImageLoadOptions options;
-        options.maxPixelSize = decodeSide;
-        const ImageResult<QImage> image = ImageLoader::load(shown[i].toLocalFile(), options);
-        if (!image)
+        const auto image = m_images.constFind(shown[i]);
+        if (image == m_images.cend() || image->isNull())
             continue;
         const int depth = int(shown.size() - 1 - i);
         const CardPlacement place = placement(depth, m_spread);

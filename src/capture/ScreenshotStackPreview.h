@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QList>
+#include <QSet>
 #include <QUrl>
 #include <QWidget>
 
@@ -45,8 +48,13 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    // Starts reading the shown files that are not read or being read at `decodeSide` pixels.
+    void requestImages(const QList<QUrl>& shown, int decodeSide);
 
     QList<QUrl> m_urls;
+    QHash<QUrl, QImage> m_images; // null for a file that could not be read
+    QSet<QUrl> m_requested;
+    int m_decodeSide = 0;
     bool m_reduceMotion = false;
     bool m_hovered = false;
     qreal m_spread = 0; // 0 at rest, 1 spread

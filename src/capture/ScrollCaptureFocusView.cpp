@@ -8,7 +8,7 @@ namespace glimplet {
 namespace {
 
 constexpr qreal kLineWidth = 2;
-constexpr qreal kCornerRadius = 10;
+constexpr qreal kFocusCornerRadius = 10;
 
 QColor outlineColor()
 {
@@ -54,7 +54,7 @@ void ScrollCaptureFocusView::paintEvent(QPaintEvent*)
     QPainterPath outline;
     const qreal half = kLineWidth / 2;
     outline.addRoundedRect(
-        m_highlightedRect.adjusted(-half, -half, half, half), kCornerRadius, kCornerRadius);
+        m_highlightedRect.adjusted(-half, -half, half, half), kFocusCornerRadius, kFocusCornerRadius);
     painter.setPen(QPen(outlineColor(), kLineWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);

@@ -19,9 +19,9 @@ namespace {
 constexpr int kWidth = 270;
 constexpr int kMinimumHeight = 420;
 constexpr int kMaximumHeight = 590;
-constexpr qreal kCornerRadius = 18;
+constexpr qreal kControlCornerRadius = 18;
 
-QFont captionFont(const QFont& base, int pixels = 11)
+QFont panelCaptionFont(const QFont& base, int pixels = 11)
 {
     QFont font = base;
     font.setPixelSize(pixels);
@@ -60,7 +60,7 @@ protected:
             painter.drawImage(target, image);
         } else {
             const QColor faint = QColor::fromRgbF(1, 1, 1, 0.64f);
-            const QFont caption = captionFont(font());
+            const QFont caption = panelCaptionFont(font());
             const QFontMetrics metrics(caption);
             const qreal total = 28 + 9 + metrics.height();
             const qreal top = bounds.center().y() - total / 2;
@@ -74,7 +74,7 @@ protected:
 
         const QString badge = m_model->heightBadgeText();
         if (!badge.isEmpty()) {
-            QFont font = captionFont(this->font(), 10);
+            QFont font = panelCaptionFont(this->font(), 10);
             const QFontMetricsF metrics(font);
             const QSizeF size(metrics.horizontalAdvance(badge) + 14, metrics.height() + 8);
             const QRectF capsule(bounds.right() - 8 - size.width(), bounds.bottom() - 8 - size.height(),
@@ -122,7 +122,7 @@ ScrollingCaptureControlView::ScrollingCaptureControlView(ScrollingCaptureModel* 
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_status = new QLabel(this);
-    m_status->setFont(captionFont(font()));
+    m_status->setFont(panelCaptionFont(font()));
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_status->setWordWrap(false);
     texts->addWidget(m_title);
@@ -136,7 +136,7 @@ ScrollingCaptureControlView::ScrollingCaptureControlView(ScrollingCaptureModel* 
     auto* bottom = new QHBoxLayout;
     m_bottomRow = bottom;
     m_bottomStatus = new QLabel(this);
-    m_bottomStatus->setFont(captionFont(font()));
+    m_bottomStatus->setFont(panelCaptionFont(font()));
     m_bottomStatus->setForegroundRole(QPalette::PlaceholderText);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_finish = new QPushButton(QStringLiteral("Finish"), this);
@@ -147,7 +147,7 @@ ScrollingCaptureControlView::ScrollingCaptureControlView(ScrollingCaptureModel* 
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(16, 16);
     m_stitching = new QLabel(QStringLiteral("Stitching…"), this);
-    m_stitching->setFont(captionFont(font()));
+    m_stitching->setFont(panelCaptionFont(font()));
     for (QPushButton* button : { m_cancel, m_finish })
         button->setFocusPolicy(Qt::NoFocus);
     bottom->addStretch(0);
@@ -226,7 +226,7 @@ void ScrollingCaptureControlView::paintEvent(QPaintEvent*)
     QColor border = palette().color(QPalette::WindowText);
     border.setAlphaF(0.1f);
     painter.setPen(QPen(border, 1));
-    painter.drawRoundedRect(card, kCornerRadius, kCornerRadius);
+    painter.drawRoundedRect(card, kControlCornerRadius, kControlCornerRadius);
 }
 
 void ScrollingCaptureControlView::mousePressEvent(QMouseEvent* event)
@@ -240,7 +240,7 @@ void ScrollingCaptureControlView::resizeEvent(QResizeEvent*)
     // The rounded card is the window: no compositor is needed for its corners.
     if (isWindow()) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        path.addRoundedRect(QRectF(rect()), kControlCornerRadius, kControlCornerRadius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
 }

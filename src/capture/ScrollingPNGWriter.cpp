@@ -19,11 +19,6 @@ std::array<unsigned char, 4> bigEndian(quint32 value)
         static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value) };
 }
 
-CaptureError fileFailure(const FileError& error)
-{
-    return CaptureError::failed(error.message);
-}
-
 // One PNG line with the Sub filter: the first pixel as it is, every later byte as its difference from
 // the same channel of the pixel to its left. `pixels` are 0xAARRGGBB words whose colour is already
 // premultiplied (alpha dropped means drawn over black).
@@ -83,7 +78,7 @@ std::expected<std::unique_ptr<ScrollingPNGWriter>, CaptureError> ScrollingPNGWri
 
     static constexpr unsigned char signature[8] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A };
     if (auto written = writer->m_staging.write(signature, sizeof signature); !written)
-        return std::unexpected(fileFailure(written.error()));
+        return std::unexpected(CaptureError::failed(written.error().message));
     if (auto written = writer->writeHeader(1); !written)
         return std::unexpected(written.error());
     static constexpr unsigned char perceptual = 0;
@@ -126,7 +121,7 @@ std::expected<void, CaptureError> ScrollingPNGWriter::writeChunk(
         = m_staging.write({ iovec { head.data(), head.size() }, iovec { const_cast<void*>(data), size },
             iovec { const_cast<unsigned char*>(tail.data()), tail.size() } });
     if (!written)
-        return std::unexpected(fileFailure(written.error()));
+        return std::unexpected(CaptureError::failed(written.error().message));
     return {};
 }
 
@@ -210,14 +205,14 @@ std::expected<QString, CaptureError> ScrollingPNGWriter::finish()
     if (auto written = writeChunk("IEND", nullptr, 0); !written)
         return std::unexpected(written.error());
     if (auto sought = m_staging.seek(8); !sought)
-        return std::unexpected(fileFailure(sought.error()));
+        return std::unexpected(CaptureError::failed(sought.error().message));
     if (auto written = writeHeader(static_cast<quint32>(m_height)); !written)
         return std::unexpected(written.error());
     if (auto closed = m_staging.close(); !closed)
-        return std::unexpected(fileFailure(closed.error()));
+        return std::unexpected(CaptureError::failed(closed.error().message));
     auto moved = m_staging.moveToFreeName(m_destination);
     if (!moved)
-        return std::unexpected(fileFailure(moved.error()));
+        return std::unexpected(CaptureError::failed(moved.error().message));
     return *moved;
 }
 

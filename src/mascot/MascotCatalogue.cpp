@@ -1,4 +1,5 @@
 #include "mascot/MascotCatalogue.h"
+#include "mascot/MascotColours.h"
 
 #include <QHash>
 
@@ -6,15 +7,7 @@ namespace glimplet {
 
 namespace {
 
-QColor rgb(double red, double green, double blue)
-{
-    return QColor::fromRgbF(red, green, blue, 1.0);
-}
-
-bool isPink(const QString& outfit)
-{
-    return outfit == QLatin1String("pink") || outfit == QLatin1String("storybook");
-}
+using mascotcolours::rgb;
 
 } // namespace
 
@@ -86,7 +79,7 @@ QString outfitDisplayName(const QString& outfit)
         { "hoodie", "Charcoal hoodie" },
         { "overshirt", "Cream overshirt" },
     };
-    if (isPink(outfit))
+    if (isPinkOutfit(outfit))
         return QStringLiteral("Pink T-shirt + badges");
     return detailed.value(outfit, QStringLiteral("Green T-shirt"));
 }

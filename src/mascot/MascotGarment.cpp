@@ -1,4 +1,5 @@
 #include "mascot/MascotGarment.h"
+#include "mascot/MascotColours.h"
 
 #include "mascot/MascotPainting.h"
 
@@ -16,10 +17,7 @@ QColor black(double opacity)
     return QColor::fromRgbF(0, 0, 0, opacity);
 }
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, opacity);
-}
+using mascotcolours::white;
 
 } // namespace
 

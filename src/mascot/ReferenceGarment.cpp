@@ -1,4 +1,5 @@
 #include "mascot/ReferenceGarment.h"
+#include "mascot/MascotColours.h"
 
 #include "mascot/MascotPainting.h"
 
@@ -23,10 +24,7 @@ QColor ink(double opacity)
     return withOpacity(kInk, opacity);
 }
 
-QColor white(double opacity)
-{
-    return QColor::fromRgbF(1, 1, 1, opacity);
-}
+using mascotcolours::white;
 
 QPen plainPen(const QColor& color, double width)
 {

@@ -1,4 +1,5 @@
 #include "mascot/StudioScene.h"
+#include "mascot/MascotColours.h"
 
 #include <QImage>
 #include <QRectF>
@@ -12,10 +13,7 @@ namespace glimplet {
 
 namespace {
 
-QColor rgb(double red, double green, double blue)
-{
-    return QColor::fromRgbF(red, green, blue);
-}
+using mascotcolours::rgb;
 
 double studioBuildFactor(std::optional<TuvoBodyBuild> build)
 {

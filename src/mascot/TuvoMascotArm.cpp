@@ -1,4 +1,5 @@
 #include "mascot/TuvoMascotArm.h"
+#include "mascot/MascotColours.h"
 
 #include "mascot/MascotPainting.h"
 
@@ -12,11 +13,6 @@ namespace glimplet {
 namespace {
 
 const QColor kOutline = QColor::fromRgbF(0.13, 0.11, 0.09);
-
-bool isPinkOutfit(const QString& outfit)
-{
-    return outfit == QLatin1String("pink") || outfit == QLatin1String("storybook");
-}
 
 QPen sleevePen(const QBrush& brush, double width)
 {

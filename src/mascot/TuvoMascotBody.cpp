@@ -1,4 +1,5 @@
 #include "mascot/TuvoMascotBody.h"
+#include "mascot/MascotColours.h"
 
 #include "mascot/AvatarStudioRender.h"
 #include "mascot/DorunHead.h"
@@ -21,11 +22,6 @@ namespace glimplet {
 namespace {
 
 const QRectF kBox(0, 0, 160, 240);
-
-bool isPinkOutfit(const QString& outfit)
-{
-    return outfit == QLatin1String("pink") || outfit == QLatin1String("storybook");
-}
 
 // Scales by (sx, sy) about `centre`.
 QTransform scaledAbout(QPointF centre, double sx, double sy)

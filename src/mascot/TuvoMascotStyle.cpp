@@ -1,4 +1,5 @@
 #include "mascot/TuvoMascotStyle.h"
+#include "mascot/MascotColours.h"
 
 #include "mascot/MascotCatalogue.h"
 #include "platform/json/FieldDecoder.h"
@@ -13,10 +14,7 @@ namespace {
 
 const QString kTuvo = QStringLiteral("tuvo");
 
-QColor rgb(double red, double green, double blue)
-{
-    return QColor::fromRgbF(red, green, blue, 1.0);
-}
+using mascotcolours::rgb;
 
 void putOptional(QJsonObject& object, const QString& key, const std::optional<bool>& value)
 {

@@ -84,7 +84,13 @@ TEST_F(CaptureFlowsTest, FullScreenWithTwoDisplaysOffersSmallPreviewsAndTakesThe
         EXPECT_FALSE(configuration.showsCursor) << "previews leave the pointer out";
     EXPECT_TRUE(answers.results.empty());
 
+    // The picture waits until the picker has left the screen and the windows below have repainted.
+    const std::size_t previewShots = h.screens->captures.size();
     h.display().pick(2);
+    EXPECT_EQ(h.screens->hiddenWindowWaits, 1);
+    h.timer->advance(149ms);
+    EXPECT_EQ(h.screens->captures.size(), previewShots);
+    h.timer->advance(1ms);
     ASSERT_EQ(answers.described(), std::vector<std::string> { "ok" });
     const QImage image = readCapture(answers.results[0]);
     EXPECT_EQ(image.size(), QSize(1080, 1920));
@@ -103,6 +109,7 @@ TEST_F(CaptureFlowsTest, ADisplayWhosePreviewFailsIsStillOffered)
 
     h.screens->captureError.reset();
     h.display().pick(1);
+    h.timer->advance(150ms);
     EXPECT_EQ(answers.described(), std::vector<std::string> { "ok" });
 }
 
@@ -113,12 +120,14 @@ TEST_F(CaptureFlowsTest, DisplaysThatGoAwayFailWithTheirOwnWords)
     h.capture(CaptureMode::fullScreen, fullScreen);
     h.screens->content.displays.pop_back(); // display 2 unplugged after the previews
     h.display().pick(2);
+    h.timer->advance(150ms);
     EXPECT_EQ(fullScreen.described(),
         std::vector<std::string> { "failed: The selected display is no longer connected." });
 
     Answers area;
     h.capture(CaptureMode::area, area);
     h.area().select({ 2, QRectF(0, 0, 10, 10), std::nullopt });
+    h.timer->advance(150ms);
     EXPECT_EQ(area.described(),
         std::vector<std::string> { "failed: Glimplet could not find the selected display." });
 
@@ -149,6 +158,7 @@ TEST_F(CaptureFlowsTest, RegionSizeFollowsTheScaleOrTheExactSize)
         Answers answers;
         h.capture(CaptureMode::area, answers);
         h.area().select({ 1, c.sourceRect, c.exact });
+        h.timer->advance(150ms);
         ASSERT_EQ(answers.described(), std::vector<std::string> { "ok" }) << c.scale;
         const auto& configuration = h.screens->captures.back().second;
         EXPECT_EQ(QSize(configuration.width, configuration.height), c.expected) << c.scale;
@@ -163,7 +173,14 @@ TEST_F(CaptureFlowsTest, RegionCaptureCutsTheSelectedArea)
     h.screens->displayPictures[1] = quarters(QSize(200, 100));
     Answers answers;
     h.capture(CaptureMode::area, answers);
+    EXPECT_EQ(h.screens->hiddenWindowWaits, 0);
     h.area().select({ 1, QRectF(90, 40, 20, 20), std::nullopt });
+    // Not in the same moment as the selector is hidden: the screen shows what it covered only once the
+    // server has taken it away and the windows below have repainted.
+    EXPECT_EQ(h.screens->hiddenWindowWaits, 1);
+    h.timer->advance(149ms);
+    EXPECT_TRUE(h.screens->captures.empty());
+    h.timer->advance(1ms);
     const QImage image = readCapture(answers.results.at(0));
     ASSERT_EQ(image.size(), QSize(20, 20));
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red));
@@ -218,6 +235,7 @@ TEST_F(CaptureFlowsTest, ContentFilterLeavesOutTheDesktopAndInRepeatedShotsOurOw
         Answers answers;
         h.capture(CaptureMode::area, answers);
         h.area().select(selection);
+        h.timer->advance(150ms);
         if (c.repeated)
             h.panel().pressTakeScreenshot();
         ASSERT_EQ(answers.described(), std::vector<std::string> { "ok" });
@@ -227,6 +245,28 @@ TEST_F(CaptureFlowsTest, ContentFilterLeavesOutTheDesktopAndInRepeatedShotsOurOw
         EXPECT_EQ(filter.excludedWindows, c.excludedWindows) << c.hideDesktopIcons << c.repeated;
         h.service->cancelPendingCapture();
     }
+}
+
+TEST_F(CaptureFlowsTest, AScrollingCaptureHasNoCountdownEvenWithTheTimerOn)
+{
+    h.addDisplays(1);
+    h.settings.setCaptureTimerEnabled(true);
+    h.settings.setCaptureTimerSeconds(3);
+    Answers answers;
+    h.capture(CaptureMode::scrolling, answers);
+    const AreaSelection selection { 1, QRectF(20, 30, 400, 300), std::nullopt };
+    h.area().select(selection);
+    // Only the moment the selector needs to leave the screen: the first frame must not show it.
+    h.timer->advance(150ms);
+    EXPECT_TRUE(h.overlays->countdowns.empty());
+    ASSERT_EQ(h.overlays->scrollingControllers.size(), 1u);
+    FakeScrollingCaptureController& scrolling = *h.overlays->scrollingControllers.front();
+    ASSERT_TRUE(scrolling.started);
+    EXPECT_EQ(scrolling.started->first, selection);
+    scrolling.complete(QUrl::fromLocalFile(h.capturesFolder() + QStringLiteral("/tall.png")));
+    EXPECT_EQ(answers.described(), std::vector<std::string> { "ok" });
+    EXPECT_EQ(
+        h.events, (std::vector<std::string> { "scrolling started timer", "scrolling completed timer" }));
 }
 
 TEST_F(CaptureFlowsTest, WindowPickTakesThatWindowAloneAfterAShortPause)
@@ -260,6 +300,7 @@ TEST_F(CaptureFlowsTest, WindowPickTakesThatWindowAloneAfterAShortPause)
 
     const std::size_t before = h.screens->captures.size();
     h.window().pick(1);
+    EXPECT_EQ(h.screens->hiddenWindowWaits, 1);
     h.timer->advance(119ms);
     EXPECT_EQ(h.screens->captures.size(), before) << "the picker's panels need a moment to leave";
     h.timer->advance(1ms);
@@ -403,7 +444,8 @@ TEST_F(CaptureFlowsTest, WithoutOverlaysEveryFlowEndsWithAnAnswer)
     };
     using Texts = std::vector<std::string>;
     EXPECT_EQ(answersOf(CaptureMode::area), Texts { "failed: Glimplet could not show the area selector." });
-    EXPECT_EQ(answersOf(CaptureMode::window), Texts { "failed: Glimplet could not show the window selector." });
+    EXPECT_EQ(
+        answersOf(CaptureMode::window), Texts { "failed: Glimplet could not show the window selector." });
     EXPECT_EQ(answersOf(CaptureMode::fullScreen), Texts { "cancelled" });
     EXPECT_EQ(answersOf(CaptureMode::gif), Texts { "failed: Glimplet could not show the area selector." });
     h.settings.setRepeatCaptureEnabled(true);

@@ -35,8 +35,11 @@ std::vector<RequestRuleCase> cases()
     using H = CaptureFlowHarness;
     return {
         { "AreaSelected", CaptureMode::area, false, false, 1, false,
-            [](H& h, Answers&) { h.area().select(kArea); }, { "ok" }, {},
-            { "area started", "area completed" } },
+            [](H& h, Answers&) {
+                h.area().select(kArea);
+                h.timer->advance(150ms);
+            },
+            { "ok" }, {}, { "area started", "area completed" } },
         { "AreaEscape", CaptureMode::area, false, false, 1, false,
             [](H& h, Answers&) { h.area().pressEscape(); }, { "cancelled" }, {},
             { "area started", "area cancelled" } },
@@ -46,6 +49,7 @@ std::vector<RequestRuleCase> cases()
                 EXPECT_FALSE(h.area(0).panelsShown);
                 h.area(0).select(kArea); // a click that arrives too late
                 h.area(1).select(kArea);
+                h.timer->advance(150ms);
             },
             {}, { "ok" }, { "area started", "area started", "area completed" } },
         { "CountdownSupersededByFullScreen", CaptureMode::area, true, false, 1, false,
@@ -77,6 +81,15 @@ std::vector<RequestRuleCase> cases()
                 h.area(1).pressEscape();
             },
             {}, { "cancelled" }, { "area started timer", "area started timer", "area cancelled timer" } },
+        { "SupersededInThePauseAfterTheSelection", CaptureMode::area, false, false, 1, false,
+            [](H& h, Answers& second) {
+                h.area().select(kArea);
+                h.capture(CaptureMode::area, second);
+                h.timer->advance(150ms);
+                EXPECT_TRUE(h.capturedFiles().isEmpty()) << "a replaced request takes no picture";
+                h.area(1).pressEscape();
+            },
+            {}, { "cancelled" }, { "area started", "area started", "area cancelled" } },
         { "WindowPicked", CaptureMode::window, false, false, 1, false,
             [](H& h, Answers&) {
                 h.settle();
@@ -110,6 +123,7 @@ std::vector<RequestRuleCase> cases()
                 h.settle();
                 EXPECT_TRUE(h.overlays->windowSelectors.empty()) << "no picker for a request that is gone";
                 h.area(0).select(kArea);
+                h.timer->advance(150ms);
             },
             {}, { "ok" }, { "window started", "area started", "area completed" } },
         { "FullScreenOneDisplay", CaptureMode::fullScreen, false, false, 1, false,
@@ -146,6 +160,7 @@ std::vector<RequestRuleCase> cases()
         { "ScrollingSupersededWhileRecording", CaptureMode::scrolling, false, false, 1, false,
             [](H& h, Answers& second) {
                 h.area().select(kArea);
+                h.timer->advance(150ms);
                 ASSERT_EQ(h.overlays->scrollingControllers.size(), 1u);
                 h.capture(CaptureMode::area, second);
                 EXPECT_EQ(h.overlays->scrollingControllers.at(0)->cancelCount, 1);
@@ -154,6 +169,7 @@ std::vector<RequestRuleCase> cases()
         { "ScrollingFinished", CaptureMode::scrolling, false, false, 1, false,
             [](H& h, Answers&) {
                 h.area().select(kArea);
+                h.timer->advance(150ms);
                 h.overlays->scrollingControllers.at(0)->complete(
                     QUrl::fromLocalFile(QStringLiteral("/tall.png")));
             },
@@ -161,6 +177,7 @@ std::vector<RequestRuleCase> cases()
         { "GIFRecordedAndOtherRequestsRefused", CaptureMode::gif, false, false, 1, false,
             [](H& h, Answers& second) {
                 h.area().select(kArea);
+                h.timer->advance(150ms);
                 ASSERT_EQ(h.overlays->gifRecorders.size(), 1u);
                 h.capture(CaptureMode::area, second);
                 EXPECT_EQ(h.overlays->gifRecorders.at(0)->stopCount, 0);
@@ -209,6 +226,7 @@ std::vector<RequestRuleCase> cases()
             [](H& h, Answers&) {
                 h.settle();
                 h.display().pick(2);
+                h.timer->advance(150ms);
                 h.settle();
                 EXPECT_FALSE(h.panel().region.has_value());
                 EXPECT_TRUE(h.panel().pressTakeScreenshot());

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -180,6 +182,32 @@ TEST_F(QtScrollingCaptureControllerTest, CancelWhileCapturingRemovesEverythingAn
     EXPECT_EQ(int(screens->captures.size()), captures);
     controller->cancel();
     controller->finish();
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(QtScrollingCaptureControllerTest, CancelClickedOnThePanelOutlivesItsOwnClick)
+{
+    begin();
+    // As the capture service does, the completion lets go of the controller.
+    controller->setCompletion([this](CaptureResult result) {
+        results.push_back(std::move(result));
+        controller.reset();
+    });
+    const QPointer<ScrollingCaptureControlView> panel = controller->panel();
+    ASSERT_TRUE(panel && panel->cancelButton()->isVisible());
+    const QPointer<ScrollCaptureFocusView> overlay = controller->targetOverlay();
+
+    QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].error().kind(), CaptureError::Kind::cancelled);
+    EXPECT_FALSE(controller);
+    // The button is still inside its click when the capture ends: its panel may go only afterwards.
+    ASSERT_TRUE(panel) << "the panel was deleted while its own click was being handled";
+    EXPECT_FALSE(panel->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(overlay);
+    timer.advance(1000ms);
     EXPECT_EQ(results.size(), 1u);
 }
 

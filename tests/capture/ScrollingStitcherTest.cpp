@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace glimplet;
@@ -19,9 +20,14 @@ QByteArray noiseRows(int width, int rows, quint32 seed)
     return bytes;
 }
 
+// A prepared frame of `height` rows of `tall` from `firstRow` on, without full rows.
 PreparedFrame window(const QByteArray& tall, int width, int firstRow, int height)
 {
-    return { tall.mid(qsizetype(firstRow) * width, qsizetype(height) * width), width, height };
+    PreparedFrame frame;
+    frame.pixels = tall.mid(qsizetype(firstRow) * width, qsizetype(height) * width);
+    frame.width = width;
+    frame.height = height;
+    return frame;
 }
 
 } // namespace
@@ -72,15 +78,36 @@ TEST(ScrollingStitcher, FindsTheUpwardMotionOfScrolledContent)
 {
     const QByteArray tall = noiseRows(180, 400, 7);
     const PreparedFrame previous = window(tall, 180, 100, 125);
-    for (const int moved : { 0, 2, 10, 25, 60, 97 }) {
+    for (const int moved : { 0, 2, 10, 25, 60, 71 }) {
         EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, window(tall, 180, 100 + moved, 125)), moved)
             << moved;
     }
-    // Shifts up to 102 are tried, but from 98 on the window between the margins holds fewer than five rows,
-    // so such a jump finds nothing; neither does content that changed completely.
-    EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, window(tall, 180, 100 + 98, 125)), std::nullopt);
+    // Shifts up to 102 are tried, but from 72 on the rows between the margins that both frames share are
+    // fewer than a quarter of the frame, so such a jump finds nothing; neither does content that changed
+    // completely.
+    for (const int moved : { 72, 97, 98 }) {
+        EXPECT_EQ(
+            ScrollingStitcher::verticalOffset(previous, window(tall, 180, 100 + moved, 125)), std::nullopt)
+            << moved;
+    }
     EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, window(noiseRows(180, 125, 8), 180, 0, 125)),
         std::nullopt);
+}
+
+TEST(ScrollingStitcher, AFewRowsThatMatchByChanceDoNotBeatTheTrueMotion)
+{
+    // The content moved 10 rows and the new frame differs a little everywhere (as a frame reduced from a
+    // scroll by no whole number of rows does). Its rows 17-22 happen to equal rows 114-119 of the old
+    // frame, as two blank gaps between lines of a list do: a shift of 97, whose window holds just those
+    // rows, would score a perfect 0.
+    const QByteArray tall = noiseRows(180, 400, 12);
+    const PreparedFrame previous = window(tall, 180, 100, 125);
+    PreparedFrame current = window(tall, 180, 110, 125);
+    QRandomGenerator random(13);
+    for (auto& byte : current.pixels)
+        byte = char(std::clamp(int(quint8(byte)) + int(random.bounded(17)) - 8, 0, 255));
+    current.pixels.replace(17 * 180, 6 * 180, previous.pixels.mid(114 * 180, 6 * 180));
+    EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, current), 10);
 }
 
 TEST(ScrollingStitcher, OffsetSearchIgnoresTheStaticHeaderFooterAndScrollBars)
@@ -104,7 +131,7 @@ TEST(ScrollingStitcher, OffsetSearchIgnoresTheStaticHeaderFooterAndScrollBars)
 
 TEST(ScrollingStitcher, FlatIdenticalMismatchedAndNarrowFramesGiveNoMotion)
 {
-    const PreparedFrame flat { QByteArray(180 * 125, char(90)), 180, 125 };
+    const PreparedFrame flat = window(QByteArray(180 * 125, char(90)), 180, 0, 125);
     EXPECT_EQ(ScrollingStitcher::verticalOffset(flat, flat), 0);
     const QByteArray tall = noiseRows(180, 125, 3);
     const PreparedFrame noisy = window(tall, 180, 0, 125);

@@ -4,37 +4,13 @@
 #include "capture/WindowSelectionView.h"
 #include "platform/x11/X11Connection.h"
 #include "support/FakeTimer.h"
+#include "support/X11FakeInput.h"
 #include "support/X11TestClient.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
 
 namespace glimplet {
-namespace {
-
-// Pointer and keys as the server's own devices send them, to whichever window the server picks.
-void fakeInput(X11Connection& x11, uint8_t type, uint8_t detail, QPoint at = {})
-{
-    xcb_test_fake_input(
-        x11.connection(), type, detail, XCB_CURRENT_TIME, x11.root(), int16_t(at.x()), int16_t(at.y()), 0);
-    xcb_flush(x11.connection());
-    QTest::qWait(30);
-}
-
-void pressEscape(X11Connection& x11)
-{
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(x11.connection());
-    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, 0xff1b);
-    const xcb_keycode_t code = codes ? codes[0] : 0;
-    std::free(codes);
-    xcb_key_symbols_free(symbols);
-    fakeInput(x11, XCB_KEY_PRESS, code);
-    fakeInput(x11, XCB_KEY_RELEASE, code);
-}
-
-} // namespace
 
 // Another program's window, picked by pointing at it and clicking on the real server; then Escape, sent
 // while that program may hold the focus, cancels a second picker.
@@ -48,8 +24,8 @@ TEST(WindowPickerX11, PointingAndClickingPicksTheWindowAndEscapeCancels)
     ShareableWindow target;
     target.windowID = id;
     target.frame = client->rootGeometry(id);
-    X11Connection& input = client->x11();
-    fakeInput(input, XCB_MOTION_NOTIFY, 0, QPoint(20, 20));
+    X11FakeInput input(client->x11());
+    input.moveTo(QPoint(20, 20));
 
     std::vector<WindowSelectionController::Result> results;
     auto picker = std::make_shared<QtWindowSelectionController>(
@@ -60,10 +36,10 @@ TEST(WindowPickerX11, PointingAndClickingPicksTheWindowAndEscapeCancels)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker->keyPanel()));
 
     const QPoint inside = target.frame.center().toPoint();
-    fakeInput(input, XCB_MOTION_NOTIFY, 0, inside);
+    input.moveTo(inside);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->hoveredWindowID() == id; }, 3000));
-    fakeInput(input, XCB_BUTTON_PRESS, 1, inside);
-    fakeInput(input, XCB_BUTTON_RELEASE, 1, inside);
+    input.button(true);
+    input.button(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 3000));
     ASSERT_TRUE(results[0].has_value());
     EXPECT_EQ(results[0]->windowID, id);
@@ -74,7 +50,7 @@ TEST(WindowPickerX11, PointingAndClickingPicksTheWindowAndEscapeCancels)
         std::vector { target }, [] { return QPointF(20, 20); });
     second->present([&](WindowSelectionController::Result r) { results.push_back(std::move(r)); });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second->keyPanel()));
-    pressEscape(input);
+    input.key(0xff1b); // Escape
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 3000));
     QTest::qWait(100);
     ASSERT_EQ(results.size(), 1u);
@@ -94,7 +70,7 @@ TEST(WindowPickerX11, EscapeCancelsTheCountdownWithoutItHavingTheFocus)
     std::vector<CaptureCountdownController::Result> results;
     countdown.start(3, [&](CaptureCountdownController::Result r) { results.push_back(r); });
     ASSERT_TRUE(countdown.hasGlobalKeyMonitor());
-    pressEscape(*input);
+    X11FakeInput(*input).key(0xff1b); // Escape
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 3000));
     EXPECT_EQ(results, std::vector { CaptureCountdownController::Result::cancelled });
     EXPECT_FALSE(countdown.hasGlobalKeyMonitor());

@@ -100,4 +100,10 @@ QCoro::Task<ScreenResult<QImage>> FakeScreenSource::captureImage(
     co_return picture;
 }
 
+QCoro::Task<> FakeScreenSource::waitForHiddenWindows()
+{
+    ++hiddenWindowWaits;
+    co_return;
+}
+
 } // namespace glimplet

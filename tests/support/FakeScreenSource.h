@@ -33,6 +33,8 @@ public:
 
     int contentRequests = 0;
     std::vector<std::pair<ContentFilter, ScreenshotConfiguration>> captures;
+    // How often a flow waited for its hidden overlays to leave the screen (at once here).
+    int hiddenWindowWaits = 0;
 
     // Adds a display of `size` points at `origin` (global points) and scale, with a picture of one colour.
     ShareableDisplay& addDisplay(
@@ -48,6 +50,7 @@ public:
     std::vector<OnScreenWindowEntry> onScreenWindowList() override;
     QCoro::Task<ScreenResult<QImage>> captureImage(
         ContentFilter filter, ScreenshotConfiguration configuration) override;
+    QCoro::Task<> waitForHiddenWindows() override;
 
 Q_SIGNALS:
     void released();

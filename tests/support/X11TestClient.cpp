@@ -23,14 +23,6 @@ bool hasProperty(X11Connection& x11, xcb_window_t window, const char* name)
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
-bool viewable(X11Connection& x11, xcb_window_t window)
-{
-    xcb_connection_t* c = x11.connection();
-    XcbReply<xcb_get_window_attributes_reply_t> reply(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-}
-
 } // namespace
 
 bool windowManagerRunning(X11Connection& x11)
@@ -194,7 +186,7 @@ bool X11TestClient::waitUntilShown(xcb_window_t window, std::chrono::millisecond
             m_x11->connection(), xcb_get_window_attributes(m_x11->connection(), window), nullptr));
         const bool framedIfNeeded = !managed || (attributes && attributes->override_redirect)
             || hasProperty(*m_x11, window, "_NET_FRAME_EXTENTS");
-        if (viewable(*m_x11, window) && framedIfNeeded) {
+        if (m_x11->isViewable(window) && framedIfNeeded) {
             // Let the window manager finish placing and drawing the frame.
             for (int i = 0; i < 5; ++i)
                 pause();
@@ -210,7 +202,7 @@ bool X11TestClient::waitUntilHidden(xcb_window_t window, std::chrono::millisecon
 {
     QDeadlineTimer deadline(timeout);
     while (!deadline.hasExpired()) {
-        if (!viewable(*m_x11, window)) {
+        if (!m_x11->isViewable(window)) {
             pause();
             return true;
         }

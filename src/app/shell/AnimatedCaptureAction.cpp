@@ -9,8 +9,8 @@
 namespace glimplet {
 
 namespace {
-constexpr int kSymbolSize = 11;
-constexpr qreal kCornerRadius = 7;
+constexpr int kActionSymbolSize = 11;
+constexpr qreal kActionCornerRadius = 7;
 } // namespace
 
 AnimatedCaptureAction::Appearance AnimatedCaptureAction::appearance(qreal hover, qreal press)
@@ -98,13 +98,13 @@ void AnimatedCaptureAction::paintEvent(QPaintEvent*)
     painter.translate(-centre);
     painter.setOpacity(shown.labelOpacity);
 
-    const QPainterPath face = ShellPainting::continuousRoundedRect(QRectF(rect()), kCornerRadius);
+    const QPainterPath face = ShellPainting::continuousRoundedRect(QRectF(rect()), kActionCornerRadius);
     painter.fillPath(face, ShellPainting::primary(this, shown.primaryOpacity));
     painter.fillPath(face, ShellPainting::accent(this, shown.accentOpacity));
 
-    const qreal side = kSymbolSize * shown.symbolScale;
+    const qreal side = kActionSymbolSize * shown.symbolScale;
     const QPixmap symbolImage
-        = Icons::pixmap(m_symbol, kSymbolSize, ShellPainting::primary(this), devicePixelRatioF() * 1.1);
+        = Icons::pixmap(m_symbol, kActionSymbolSize, ShellPainting::primary(this), devicePixelRatioF() * 1.1);
     painter.drawPixmap(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), symbolImage,
         symbolImage.rect());
 }

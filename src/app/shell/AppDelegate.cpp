@@ -206,19 +206,34 @@ void AppDelegate::requestAnalyticsConsentIfNeeded()
 
 void AppDelegate::showAlert(const QString& text)
 {
-    m_services.alerts->run(Alert { QStringLiteral("Glimplet"), text, {}, Alert::Style::Warning, {} });
+    // An alert's modal loop still delivers hot keys and timers, so a failure can be reported while the
+    // previous one is up. Running its alert there would nest one modal loop in another without end (a
+    // held hot key overflowed the stack); instead it waits for its turn, and a text that is up or already
+    // waiting is dropped.
+    if (m_alertShown) {
+        if (text != *m_alertShown && !m_waitingAlerts.contains(text)
+            && m_waitingAlerts.size() < maximumWaitingAlerts)
+            m_waitingAlerts.append(text);
+        return;
+    }
+    const QPointer<AppDelegate> self(this);
+    m_alertShown = text;
+    while (true) {
+        m_services.alerts->run(
+            Alert { QStringLiteral("Glimplet"), *m_alertShown, {}, Alert::Style::Warning, {} });
+        if (!self)
+            return;
+        if (m_waitingAlerts.isEmpty())
+            break;
+        m_alertShown = m_waitingAlerts.takeFirst();
+    }
+    m_alertShown.reset();
 }
 
 void AppDelegate::openURLs(const QList<QUrl>& urls)
 {
-    std::optional<CaptureItem> first;
-    for (const QUrl& url : urls) {
-        const std::optional<CaptureItem> item = importImage(url);
-        if (item && !first)
-            first = item;
-    }
-    if (first)
-        openCapture(*first);
+    // Runs on by itself; isImporting() tells when it is done.
+    QCoro::Task<> importing = importAndOpen(urls);
 }
 
 } // namespace glimplet

@@ -11,6 +11,7 @@
 #include "core/CaptureItem.h"
 #include "core/CaptureMode.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -64,7 +65,10 @@ public:
     // Lifecycle.
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
+    // Imports the files into the library away from the main thread and opens the first one imported.
     void openURLs(const QList<QUrl>& urls);
+    // Whether imports started by openURLs or importImages are still going on.
+    bool isImporting() const { return m_importsRunning > 0; }
     void openDemoEditor();
     void showDemoShelf();
     void quitApp();
@@ -101,7 +105,11 @@ public:
     void revealCapture(const CaptureItem& item);
     void revealCaptureFolder();
     void importImages();
-    std::optional<CaptureItem> importImage(const QUrl& url);
+    // What importing one file came to: the path of the file made in the library, or the alert text that
+    // says why not (empty for a file that is simply not an image, which is passed over without a word).
+    using ImportResult = std::expected<QString, QString>;
+    // Reads and decodes `source` and stores it in `folder` under a free name; safe on any thread.
+    static ImportResult importFile(const QString& source, const QString& folder, const QDateTime& localTime);
     // "Imported yyyy-MM-dd HH.mm.ss.<ext>" in `folder`, with " 2", " 3", … before the dot until no file
     // has the name. The source's extension is kept (as written) when the library lists it, else "png".
     static QString importDestination(
@@ -132,6 +140,7 @@ private:
     };
     using Controller = std::unique_ptr<ManagedWindowController, DeleteLater>;
 
+    QCoro::Task<> importAndOpen(QList<QUrl> urls);
     void beginCapture(CaptureMode mode, bool repeated, std::shared_ptr<LastItemCell> cell);
     void finishCapture(CaptureResult result, bool repeated, const std::shared_ptr<LastItemCell>& cell);
     void setActivationPolicy(ActivationPolicy policy);
@@ -168,6 +177,11 @@ private:
     Controller m_gifPreview;
     QUrl m_gifPreviewFile;
     ActivationPolicy m_activationPolicy = ActivationPolicy::accessory;
+    int m_importsRunning = 0;
+    // The alert text on screen, and the different texts that wait for it to close (a few at most).
+    static constexpr qsizetype maximumWaitingAlerts = 4;
+    std::optional<QString> m_alertShown;
+    QStringList m_waitingAlerts;
 };
 
 } // namespace glimplet

@@ -1,5 +1,5 @@
 #include "app/shell/AppDelegate.h"
-
+#include "app/shell/MenuBarPopoverModel.h"
 #include "platform/dialogs/AlertPresenter.h"
 #include "platform/dialogs/FilePanels.h"
 #include "platform/files/FileOps.h"
@@ -8,19 +8,16 @@
 #include "platform/pasteboard/Pasteboard.h"
 #include "platform/workspace/Workspace.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace glimplet {
 
 namespace {
-    bool isGIF(const CaptureItem& item)
-    {
-        return QFileInfo(item.url.path()).suffix().toLower() == QLatin1String("gif");
-    }
-
     // How many taken names an import tries before it gives up; only a folder full of same-second imports
     // gets anywhere near.
     constexpr int maximumNameAttempts = 10000;
@@ -56,7 +53,7 @@ void AppDelegate::saveCaptureAs(const CaptureItem& item)
 {
     closeStatusPopover();
     SavePanelOptions options;
-    const bool gif = isGIF(item);
+    const bool gif = MenuBarPopoverModel::isGIF(item.url);
     options.allowedTypes = { gif ? QStringLiteral("image/gif") : QStringLiteral("image/png") };
     if (gif)
         options.directory = m_settings->exportDirectoryPath();
@@ -123,54 +120,79 @@ QString AppDelegate::importDestination(const QString& folder, const QString& sou
     return {};
 }
 
-std::optional<CaptureItem> AppDelegate::importImage(const QUrl& url)
+AppDelegate::ImportResult AppDelegate::importFile(
+    const QString& source, const QString& folder, const QDateTime& localTime)
 {
-    const QString source = url.toLocalFile();
-    const ImageResult<QImage> image = ImageLoader::load(source);
-    if (!image || image->isNull())
-        return std::nullopt;
-
-    const QString folder = m_state->captureService().capturesDirectory();
-    (void)m_state->captureService().makeCapturesDirectory();
+    const QString failed = QStringLiteral("The image couldn’t be imported. ");
+    // The bytes are read once: what is decoded is what is stored, and a FIFO or device is refused before
+    // anything waits on it.
+    const ImageResult<QByteArray> bytes = ImageLoader::readFile(source);
+    if (!bytes)
+        return std::unexpected(
+            bytes.error().kind == ImageError::Kind::NotAFile ? failed + bytes.error().message : QString());
+    const ImageResult<QImage> image = ImageLoader::loadData(*bytes);
+    if (!image || image->isNull()) {
+        // A file that is simply not an image is passed over; one that is too large is worth a word.
+        if (!image && image.error().kind == ImageError::Kind::TooLarge)
+            return std::unexpected(failed + image.error().message);
+        return std::unexpected(QString());
+    }
 
     const QString extension = importExtension(source);
     const bool keepsBytes = extension.compare(QFileInfo(source).suffix(), Qt::CaseSensitive) == 0
         || QFileInfo(source).suffix().isEmpty();
-    QByteArray bytes;
-    if (keepsBytes) {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            showAlert(QStringLiteral("The image couldn’t be imported. ") + file.errorString());
-            return std::nullopt;
-        }
-        bytes = file.readAll();
-    } else {
+    QByteArray stored = *bytes;
+    if (!keepsBytes) {
         const std::optional<QByteArray> png = ImageEncoder::png(*image);
-        if (!png) {
-            showAlert(QStringLiteral("The image couldn’t be imported. ")
-                + QStringLiteral("The image could not be converted to PNG."));
-            return std::nullopt;
-        }
-        bytes = *png;
+        if (!png)
+            return std::unexpected(failed + QStringLiteral("The image could not be converted to PNG."));
+        stored = *png;
     }
 
     // The name is checked and then taken without replacing, so an import never overwrites a file that
     // appeared in between; such a name is simply skipped.
-    const QString base = importBaseName(QDateTime::currentDateTime());
+    const QString base = importBaseName(localTime);
     for (int number = 1; number < maximumNameAttempts; ++number) {
         const QString destination = importCandidate(folder, base, extension, number);
         if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
             continue;
-        const FileResult<void> written = FileOps::createNew(destination, bytes);
+        const FileResult<void> written = FileOps::createNew(destination, stored);
         if (written)
-            return m_state->addCapture(QUrl::fromLocalFile(destination));
+            return destination;
         if (written.error().kind == FileError::Kind::Exists)
             continue;
-        showAlert(QStringLiteral("The image couldn’t be imported. ") + written.error().message);
-        return std::nullopt;
+        return std::unexpected(failed + written.error().message);
     }
-    showAlert(QStringLiteral("The image couldn’t be imported. ") + QStringLiteral("No free file name was found."));
-    return std::nullopt;
+    return std::unexpected(failed + QStringLiteral("No free file name was found."));
+}
+
+QCoro::Task<> AppDelegate::importAndOpen(QList<QUrl> urls)
+{
+    const QPointer<AppDelegate> self(this);
+    ++m_importsRunning;
+    const QString folder = m_state->captureService().capturesDirectory();
+    (void)m_state->captureService().makeCapturesDirectory();
+    std::optional<CaptureItem> first;
+    for (const QUrl& url : urls) {
+        const QString source = url.toLocalFile();
+        // Reading and decoding can take long (a large or slow file): the event loop goes on meanwhile.
+        QFuture<ImportResult> importing = QtConcurrent::run(
+            [source, folder] { return importFile(source, folder, QDateTime::currentDateTime()); });
+        const ImportResult imported = co_await importing;
+        if (!self)
+            co_return;
+        if (!imported) {
+            if (!imported.error().isEmpty())
+                showAlert(imported.error());
+            continue;
+        }
+        const CaptureItem item = m_state->addCapture(QUrl::fromLocalFile(*imported));
+        if (!first)
+            first = item;
+    }
+    --m_importsRunning;
+    if (first)
+        openCapture(*first);
 }
 
 void AppDelegate::importImages()

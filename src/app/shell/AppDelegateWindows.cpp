@@ -1,5 +1,6 @@
 #include "analytics/UsageAnalytics.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/MenuBarPopoverModel.h"
 #include "platform/dialogs/AlertPresenter.h"
 
 #include <QGuiApplication>
@@ -10,11 +11,6 @@
 namespace glimplet {
 
 namespace {
-bool isGIF(const CaptureItem& item)
-{
-    return QFileInfo(item.url.path()).suffix().toLower() == QLatin1String("gif");
-}
-
 void centreOnScreen(QWidget* window)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -64,7 +60,7 @@ void AppDelegate::openCapture(const CaptureItem& item)
         it->second->show();
         return;
     }
-    if (isGIF(item)) {
+    if (MenuBarPopoverModel::isGIF(item.url)) {
         openGIFPreview(item);
         return;
     }

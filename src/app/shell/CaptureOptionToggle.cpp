@@ -8,7 +8,7 @@
 namespace glimplet {
 
 namespace {
-constexpr int kSymbolSize = 10;
+constexpr int kToggleSymbolSize = 10;
 constexpr int kSpacing = 3;
 constexpr int kPadding = 4;
 
@@ -53,12 +53,12 @@ void CaptureOptionToggle::setIsOn(bool on)
 QSize CaptureOptionToggle::sizeHint() const
 {
     const QFontMetrics metrics(toggleFont(font()));
-    return { kPadding * 2 + kSymbolSize + kSpacing + metrics.horizontalAdvance(text()), kHeight };
+    return { kPadding * 2 + kToggleSymbolSize + kSpacing + metrics.horizontalAdvance(text()), kHeight };
 }
 
 QSize CaptureOptionToggle::minimumSizeHint() const
 {
-    return { kPadding * 2 + kSymbolSize, kHeight };
+    return { kPadding * 2 + kToggleSymbolSize, kHeight };
 }
 
 void CaptureOptionToggle::paintLabel(QPainter& painter, const QRectF& rect)
@@ -66,12 +66,12 @@ void CaptureOptionToggle::paintLabel(QPainter& painter, const QRectF& rect)
     const QColor color = isOn() ? QColor(Qt::white) : ShellPainting::primary(this);
     const QRectF content = rect.adjusted(kPadding, 0, -kPadding, 0);
     const QPixmap symbolImage
-        = Icons::pixmap(m_symbol, kSymbolSize, color, devicePixelRatioF());
-    const QRectF symbolRect(content.left(), content.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize);
+        = Icons::pixmap(m_symbol, kToggleSymbolSize, color, devicePixelRatioF());
+    const QRectF symbolRect(content.left(), content.center().y() - kToggleSymbolSize / 2.0, kToggleSymbolSize, kToggleSymbolSize);
     painter.drawPixmap(symbolRect.toRect(), symbolImage);
     painter.setFont(toggleFont(font()));
     painter.setPen(color);
-    const QRectF textRect = content.adjusted(kSymbolSize + kSpacing, 0, 0, 0);
+    const QRectF textRect = content.adjusted(kToggleSymbolSize + kSpacing, 0, 0, 0);
     // One line, cut at the column's end rather than wrapped.
     const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textRect.width()));
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

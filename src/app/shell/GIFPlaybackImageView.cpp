@@ -1,8 +1,8 @@
 #include "app/shell/GIFPlaybackImageView.h"
 
 #include "platform/icons/Icons.h"
+#include "platform/images/ImageLoader.h"
 
-#include <QFile>
 #include <QMovie>
 #include <QPainter>
 
@@ -52,15 +52,19 @@ void GIFPlaybackImageView::load(const QUrl& url)
     setAccessibleDescription({});
 
     // The whole file is read now, so a GIF deleted or rewritten while it plays keeps playing as loaded.
-    QFile file(url.toLocalFile());
-    if (url.isLocalFile() && file.open(QIODevice::ReadOnly))
-        m_bytes = file.readAll();
+    // Only a regular file is read: a FIFO under a GIF's name would wait for a writer for ever.
+    if (url.isLocalFile()) {
+        if (ImageResult<QByteArray> bytes = ImageLoader::readFile(url.toLocalFile()))
+            m_bytes = std::move(*bytes);
+    }
 
     if (!m_bytes.isEmpty()) {
         m_buffer = std::make_unique<QBuffer>(&m_bytes);
         m_buffer->open(QIODevice::ReadOnly);
         auto movie = std::make_unique<QMovie>(m_buffer.get(), QByteArrayLiteral("gif"));
-        movie->setCacheMode(QMovie::CacheAll);
+        // Frames are decoded as they play and only the current one is kept: caching every frame costs
+        // width × height × 4 bytes each, gigabytes for a long recording.
+        movie->setCacheMode(QMovie::CacheNone);
         if (movie->isValid() && movie->jumpToFrame(0) && !movie->currentImage().isNull()) {
             m_imageSize = movie->currentImage().size();
             m_movie = std::move(movie);

@@ -14,13 +14,19 @@
 namespace glimplet {
 
 namespace {
-// Files named on the command line are made absolute here, where the launch's own folder is known.
-QStringList fileArguments(const QStringList& arguments)
+// Files named on the command line are made absolute here, where the launch's own folder is known. Read
+// from argv, since a later launch hands them over before any application object exists; options (and
+// the desktop toolkit's own, such as "-platform xcb") are not files.
+QStringList fileArguments(int argc, char** argv)
 {
     QStringList files;
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument.startsWith(QLatin1String("--")))
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1Char('-'))) {
+            if (argument == QLatin1String("-platform") || argument == QLatin1String("-display"))
+                ++i;
             continue;
+        }
         const QUrl url(argument);
         const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
         files << QFileInfo(path).absoluteFilePath();
@@ -45,18 +51,27 @@ int GlimpletApp::run(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM"));
 
+    // Settled before anything heavy starts: a later launch leaves within milliseconds, and the running
+    // instance answers from the moment it holds the lock, even while it is still starting.
+    SingleInstance instance;
+    const QStringList files = fileArguments(argc, argv);
+    const std::expected<SingleInstance::Role, QString> role = instance.claim();
+    if (role && *role == SingleInstance::Role::later) {
+        const std::expected<void, QString> handed = instance.handOver(files);
+        if (handed) {
+            qCInfo(logApp) << "Glimplet is already running; handed over" << files.size() << "file(s).";
+            return 0;
+        }
+        std::fprintf(stderr, "%s\n", qPrintable(handed.error()));
+        return 1;
+    }
+    if (!role)
+        qCWarning(logApp).noquote() << "Later launches cannot hand their files over:" << role.error();
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Glimplet"));
     QApplication::setApplicationName(QStringLiteral("Glimplet"));
     QApplication::setQuitOnLastWindowClosed(false);
-
-    SingleInstance instance;
-    const QStringList files = fileArguments(QApplication::arguments());
-    if (instance.handOver(files)) {
-        qCInfo(logApp) << "Glimplet is already running; handed over" << files.size() << "file(s).";
-        return 0;
-    }
-    instance.listen();
 
     // The mascot's own head can show the photos of a saved avatar profile.
     AvatarPhotoSourceAdapter::installShared();
@@ -67,6 +82,7 @@ int GlimpletApp::run(int argc, char** argv)
         [&delegate] { delegate.applicationWillTerminate(); });
 
     delegate.applicationDidFinishLaunching();
+    instance.startDelivering();
     if (!files.isEmpty())
         delegate.openURLs(fileURLs(files));
     return app.exec();

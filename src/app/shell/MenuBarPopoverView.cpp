@@ -38,8 +38,8 @@ namespace {
 
 constexpr int kRowAnimationMs = 140;
 constexpr int kActionAreaWidth = 114;
-constexpr int kPreviewWidth = 58;
-constexpr int kPreviewHeight = 48;
+constexpr int kRowPreviewWidth = 58;
+constexpr int kRowPreviewHeight = 48;
 
 QFont sizedFont(const QFont& base, int pixelSize, QFont::Weight weight)
 {
@@ -234,7 +234,7 @@ public:
         contentLayout->setContentsMargins(0, 0, 0, 0);
         contentLayout->setSpacing(10);
         m_previewSlot = new QWidget(m_content);
-        m_previewSlot->setFixedSize(kPreviewWidth, kPreviewHeight);
+        m_previewSlot->setFixedSize(kRowPreviewWidth, kRowPreviewHeight);
         m_previewSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
         contentLayout->addWidget(m_previewSlot);
         auto* texts = new QVBoxLayout;
@@ -337,7 +337,7 @@ private:
             m_preview = stack;
         } else
             m_preview = new RecentCaptureThumbnail(m_row.item.url, m_hovered, m_previewSlot);
-        m_preview->setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
+        m_preview->setGeometry(0, 0, kRowPreviewWidth, kRowPreviewHeight);
         m_preview->show();
     }
 

@@ -7,7 +7,7 @@
 #include "app/shell/ShellPainting.h"
 #include "capture/ScreenshotStackPreview.h"
 #include "platform/icons/Icons.h"
-#include "platform/images/ImageLoader.h"
+#include "platform/images/BackgroundImageLoad.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QApplication>
@@ -23,8 +23,8 @@ namespace glimplet {
 
 namespace {
 
-constexpr int kPreviewWidth = 304;
-constexpr int kPreviewHeight = 184;
+constexpr int kShelfPreviewWidth = 304;
+constexpr int kShelfPreviewHeight = 184;
 constexpr int kCornerInset = 17;
 const QColor kOrange(255, 149, 0);
 
@@ -73,7 +73,7 @@ public:
         : QWidget(&view)
         , m_view(view)
     {
-        setFixedSize(kPreviewWidth, kPreviewHeight);
+        setFixedSize(kShelfPreviewWidth, kShelfPreviewHeight);
         setAttribute(Qt::WA_Hover);
     }
 
@@ -262,8 +262,17 @@ void QuickShelfView::refresh()
         player->setAttribute(Qt::WA_TransparentForMouseEvents);
         player->setGeometry(m_preview->rect().adjusted(5, 5, -5, -5));
         m_previewContent = player;
-    } else if (auto image = ImageLoader::load(item->url.toLocalFile(), { .maxPixelSize = 2 * 3 * kPreviewWidth })) {
-        m_preview->image = *image;
+    } else {
+        const QUrl url = item->url;
+        loadImageInBackground(m_preview, url.toLocalFile(), { .maxPixelSize = 2 * 3 * kShelfPreviewWidth },
+            [this, url](QImage image) {
+                // Another capture may have taken the card meanwhile.
+                const auto current = m_controller.currentItem();
+                if (!current || current->url != url || m_previewContent)
+                    return;
+                m_preview->image = std::move(image);
+                m_preview->update();
+            });
     }
     if (m_previewContent)
         m_previewContent->show();

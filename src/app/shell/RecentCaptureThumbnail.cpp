@@ -4,7 +4,7 @@
 #include "app/shell/MenuBarPopoverModel.h"
 #include "app/shell/ShellPainting.h"
 #include "platform/icons/Icons.h"
-#include "platform/images/ImageLoader.h"
+#include "platform/images/BackgroundImageLoad.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -12,7 +12,7 @@
 namespace glimplet {
 
 namespace {
-constexpr qreal kCornerRadius = 7;
+constexpr qreal kThumbnailCornerRadius = 7;
 constexpr qreal kHoverScale = 1.045;
 constexpr int kAnimationMs = 200;
 // Enough pixels for a sharp 58 × 48 thumbnail on a display of scale 3, without decoding a tall capture
@@ -48,8 +48,16 @@ void RecentCaptureThumbnail::loadContent()
         m_gif->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_gif->setGeometry(rect());
         m_gif->show();
-    } else if (auto loaded = ImageLoader::load(m_url.toLocalFile(), { .maxPixelSize = int(kDecodeSize) })) {
-        m_image = *loaded;
+    } else {
+        const QUrl url = m_url;
+        loadImageInBackground(
+            this, url.toLocalFile(), { .maxPixelSize = int(kDecodeSize) }, [this, url](QImage image) {
+                // A later setUrl has asked for another file meanwhile.
+                if (url != m_url || m_gif)
+                    return;
+                m_image = std::move(image);
+                update();
+            });
     }
     update();
 }
@@ -86,7 +94,7 @@ void RecentCaptureThumbnail::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipPath(ShellPainting::continuousRoundedRect(QRectF(rect()), kCornerRadius));
+    painter.setClipPath(ShellPainting::continuousRoundedRect(QRectF(rect()), kThumbnailCornerRadius));
     if (!m_image.isNull()) {
         // Fill the frame, keeping the shape: the overflow is cropped by the clip.
         const QSizeF filled = QSizeF(m_image.size()).scaled(QSizeF(size()) * m_scale, Qt::KeepAspectRatioByExpanding);

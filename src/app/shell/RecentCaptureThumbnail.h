@@ -11,9 +11,9 @@ class QVariantAnimation;
 
 namespace glimplet {
 
-// The 58 × 48 thumbnail of one recent capture: a GIF plays, a still is read once and drawn filling the
-// frame (cropped), and a file that cannot be read shows the "photo" placeholder. The still grows slightly
-// while its row is hovered.
+// The 58 × 48 thumbnail of one recent capture: a GIF plays, a still is read once (off the main thread) and
+// drawn filling the frame (cropped), and a file that cannot be read shows the "photo" placeholder. The
+// still grows slightly while its row is hovered.
 class RecentCaptureThumbnail : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +29,8 @@ public:
     bool isHovered() const { return m_isHovered; }
     void setHovered(bool hovered);
 
-    // The still read from the file; null for a GIF and for a file that is not a readable image.
+    // The still read from the file; null for a GIF, for a file that is not a readable image, and until the
+    // decode has finished.
     const QImage& image() const { return m_image; }
     AnimatedGIFPreview* gifPreview() const { return m_gif; }
     qreal shownScale() const { return m_scale; }

@@ -9,7 +9,7 @@ namespace glimplet {
 
 namespace {
 const QColor kOrange(255, 149, 0);
-constexpr int kSymbolSize = 11;
+constexpr int kShelfSymbolSize = 11;
 } // namespace
 
 ShelfButton::ShelfButton(
@@ -57,13 +57,13 @@ void ShelfButton::paintEvent(QPaintEvent*)
     painter.setFont(font);
     const QFontMetricsF metrics(font);
     const qreal available = width() - 8;
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, available - kSymbolSize - 4);
-    const qreal total = kSymbolSize + 4 + metrics.horizontalAdvance(shown);
+    const QString shown = metrics.elidedText(text(), Qt::ElideRight, available - kShelfSymbolSize - 4);
+    const qreal total = kShelfSymbolSize + 4 + metrics.horizontalAdvance(shown);
     const qreal left = (width() - std::min(total, available)) / 2;
-    const QPixmap symbol = Icons::pixmap(m_systemImage, kSymbolSize, color, devicePixelRatioF());
-    painter.drawPixmap(QRectF(left, (height() - kSymbolSize) / 2.0, kSymbolSize, kSymbolSize), symbol, symbol.rect());
+    const QPixmap symbol = Icons::pixmap(m_systemImage, kShelfSymbolSize, color, devicePixelRatioF());
+    painter.drawPixmap(QRectF(left, (height() - kShelfSymbolSize) / 2.0, kShelfSymbolSize, kShelfSymbolSize), symbol, symbol.rect());
     painter.setPen(color);
-    painter.drawText(QRectF(left + kSymbolSize + 4, 0, width() - left - kSymbolSize - 4, height()),
+    painter.drawText(QRectF(left + kShelfSymbolSize + 4, 0, width() - left - kShelfSymbolSize - 4, height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

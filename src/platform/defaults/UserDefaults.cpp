@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace glimplet {
 
@@ -354,7 +355,27 @@ UserDefaults::UserDefaults(QString filePath, QObject* parent)
     : QObject(parent)
     , m_filePath(std::move(filePath))
 {
+    takeLock();
     load();
+}
+
+void UserDefaults::takeLock()
+{
+    if (m_filePath.isEmpty())
+        return;
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (auto made = FileOps::makeFolder(folder, 0700); !made)
+        return; // the first write reports it
+    FileResult<FileLock> lock = FileLock::tryLock(m_filePath + QStringLiteral(".lock"));
+    if (lock) {
+        m_lock = std::move(*lock);
+    } else if (lock.error().kind == FileError::Kind::Exists) {
+        m_lockedOut = true;
+    } else {
+        // Without a lock file (a read-only folder, say) writes go ahead unguarded and fail or not on
+        // their own.
+        qCWarning(logPlatform).noquote() << "Cannot lock the user defaults:" << lock.error().message;
+    }
 }
 
 UserDefaults::~UserDefaults()
@@ -614,6 +635,12 @@ bool UserDefaults::flush()
     if (m_filePath.isEmpty()) {
         m_dirty = false;
         return true;
+    }
+    if (m_lockedOut) {
+        if (!std::exchange(m_toldLockedOut, true))
+            qCWarning(logPlatform).noquote() << "Not writing the user defaults: another Glimplet holds"
+                                             << m_filePath + QStringLiteral(".lock");
+        return false;
     }
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (auto made = FileOps::makeFolder(folder, 0700); !made) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileLock.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -15,6 +17,10 @@ namespace glimplet {
 // The program's user defaults: typed values kept in memory and in one JSON file, mode 0600. A write
 // updates memory at once and reaches the disk at the end of the current event-loop turn (many writes in
 // one turn cost one file write), and at `flush()`.
+//
+// One writer per file: the defaults hold a lock on "<file>.lock" for their whole life. Defaults that find
+// the lock taken (a second program on the same file) read the file but never write it, so neither
+// program overwrites what the other stored.
 //
 // The typed readers convert a stored value of another kind as the defaults of the desktop this program
 // was first written for did; the table of conversions is in UserDefaults.cpp. Nothing convertible gives
@@ -59,8 +65,11 @@ public:
     void setUrl(const QString& key, const QUrl& value);
     void remove(const QString& key);
 
-    // Writes pending changes now. Returns false when the file could not be written.
+    // Writes pending changes now. Returns false when the file could not be written, or must not be
+    // because another holder has its lock.
     bool flush();
+    // Whether these defaults may write their file (they hold its lock, or keep everything in memory).
+    bool isWriter() const { return !m_lockedOut; }
     // How many times the file was written; lets tests see that writes are batched.
     int fileWriteCount() const { return m_fileWrites; }
 
@@ -71,6 +80,7 @@ private:
     void load();
     void setValue(const QString& key, const QVariant& value);
     void scheduleWrite();
+    void takeLock();
 
     QString m_filePath;
     QVariantMap m_values;
@@ -78,6 +88,9 @@ private:
     bool m_dirty = false;
     bool m_damaged = false; // the file on disk could not be read whole; keep it aside before overwriting
     int m_fileWrites = 0;
+    FileLock m_lock;
+    bool m_lockedOut = false; // another holder has the lock: never write
+    bool m_toldLockedOut = false;
 };
 
 } // namespace glimplet

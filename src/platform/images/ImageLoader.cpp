@@ -3,10 +3,16 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLocale>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <libheif/heif.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace glimplet {
 
@@ -15,22 +21,6 @@ namespace {
 ImageError error(ImageError::Kind kind, QString message)
 {
     return ImageError { kind, std::move(message) };
-}
-
-bool exceedsAllocationLimit(QSize size)
-{
-    if (size.isEmpty())
-        return false;
-    const double bytes = double(size.width()) * double(size.height()) * 4.0;
-    return bytes > double(ImageLoader::allocationLimitMegabytes) * 1024.0 * 1024.0;
-}
-
-ImageError tooLarge(QSize size)
-{
-    return error(ImageError::Kind::TooLarge,
-        QStringLiteral("The image is too large to open (%1 × %2 pixels).")
-            .arg(size.width())
-            .arg(size.height()));
 }
 
 int exifOrientation(QImageIOHandler::Transformations t)
@@ -69,8 +59,8 @@ ImageResult<QImage> readWithQt(QImageReader& reader, const ImageLoadOptions& opt
     prepare(reader);
     reader.setAutoTransform(options.applyOrientation);
     const QSize stored = reader.size();
-    if (exceedsAllocationLimit(stored))
-        return std::unexpected(tooLarge(stored));
+    if (ImageLoader::exceedsPixelBudget(stored))
+        return std::unexpected(ImageLoader::tooLarge(stored));
     if (options.maxPixelSize > 0 && stored.isValid()) {
         const QSize bounded = ImageLoader::boundedSize(stored, options.maxPixelSize);
         if (bounded != stored)
@@ -150,8 +140,8 @@ ImageResult<QImage> decodeHeif(const QByteArray& data, const ImageLoadOptions& o
     const QSize size = options.applyOrientation
         ? QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle))
         : QSize(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
-    if (exceedsAllocationLimit(size))
-        return std::unexpected(tooLarge(size));
+    if (ImageLoader::exceedsPixelBudget(size))
+        return std::unexpected(ImageLoader::tooLarge(size));
 
     std::unique_ptr<heif_decoding_options, HeifOptionsFree> decoding(heif_decoding_options_alloc());
     decoding->ignore_transformations = options.applyOrientation ? 0 : 1;
@@ -176,7 +166,7 @@ ImageResult<QImage> decodeHeif(const QByteArray& data, const ImageLoadOptions& o
         plane, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     QImage image = wrapped.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
-        return std::unexpected(tooLarge(size));
+        return std::unexpected(ImageLoader::tooLarge(size));
     if (options.maxPixelSize > 0) {
         const QSize bounded = ImageLoader::boundedSize(image.size(), options.maxPixelSize);
         if (bounded != image.size())
@@ -211,18 +201,34 @@ std::optional<ImageProperties> qtProperties(QImageReader& reader)
     return properties;
 }
 
-QByteArray readHead(const QString& path, bool* opened)
+// Opens `path` for reading only when it is a regular file. The open itself never blocks: without
+// O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes. The check is made on the opened
+// descriptor, so a name swapped for something else between a check and the open cannot get through.
+ImageResult<std::unique_ptr<QFile>> openRegularFile(const QString& path)
 {
-    QFile file(path);
-    *opened = file.open(QIODevice::ReadOnly);
-    return *opened ? file.read(64) : QByteArray();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return std::unexpected(error(ImageError::Kind::Unreadable,
+            QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::unexpected(
+            error(ImageError::Kind::NotAFile, QStringLiteral("%1 is not a regular file.").arg(path)));
+    }
+    // Reads of a regular file do not wait anyway; the flag only mattered for the open.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::unexpected(error(ImageError::Kind::Unreadable, file->errorString()));
+    }
+    return file;
 }
 
-ImageResult<QByteArray> readAll(const QString& path)
+ImageResult<QByteArray> readAll(QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(error(ImageError::Kind::Unreadable, file.errorString()));
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(error(ImageError::Kind::Unreadable, file.errorString()));
@@ -252,20 +258,41 @@ bool ImageLoader::isHeif(const QByteArray& head)
     return result == heif_filetype_yes_supported;
 }
 
+bool ImageLoader::exceedsPixelBudget(QSize size)
+{
+    return !size.isEmpty() && qint64(size.width()) * qint64(size.height()) > pixelBudget;
+}
+
+ImageError ImageLoader::tooLarge(QSize size)
+{
+    const QLocale locale;
+    return error(ImageError::Kind::TooLarge,
+        QStringLiteral("The image is too large to open (%1 × %2 pixels). Glimplet opens images of up to %3 "
+                       "million pixels.")
+            .arg(locale.toString(size.width()), locale.toString(size.height()),
+                locale.toString(pixelBudget / 1000000)));
+}
+
+ImageResult<QByteArray> ImageLoader::readFile(const QString& path)
+{
+    auto file = openRegularFile(path);
+    if (!file)
+        return std::unexpected(file.error());
+    return readAll(**file);
+}
+
 ImageResult<QImage> ImageLoader::load(const QString& path, const ImageLoadOptions& options)
 {
-    bool opened = false;
-    const QByteArray head = readHead(path, &opened);
-    if (!opened)
-        return std::unexpected(
-            error(ImageError::Kind::Unreadable, QStringLiteral("Cannot open %1.").arg(path)));
-    if (isHeif(head)) {
-        auto data = readAll(path);
+    auto file = openRegularFile(path);
+    if (!file)
+        return std::unexpected(file.error());
+    if (isHeif((*file)->peek(64))) {
+        auto data = readAll(**file);
         if (!data)
             return std::unexpected(data.error());
         return decodeHeif(*data, options);
     }
-    QImageReader reader(path);
+    QImageReader reader(file->get());
     return readWithQt(reader, options);
 }
 
@@ -282,15 +309,14 @@ ImageResult<QImage> ImageLoader::loadData(const QByteArray& data, const ImageLoa
 
 std::optional<ImageProperties> ImageLoader::properties(const QString& path)
 {
-    bool opened = false;
-    const QByteArray head = readHead(path, &opened);
-    if (!opened)
+    auto file = openRegularFile(path);
+    if (!file)
         return std::nullopt;
-    if (isHeif(head)) {
-        auto data = readAll(path);
+    if (isHeif((*file)->peek(64))) {
+        auto data = readAll(**file);
         return data ? heifProperties(*data) : std::nullopt;
     }
-    QImageReader reader(path);
+    QImageReader reader(file->get());
     return qtProperties(reader);
 }
 

@@ -12,7 +12,8 @@ class QIODevice;
 namespace glimplet {
 
 struct ImageError {
-    enum class Kind { Unreadable, Unsupported, TooLarge, Decode };
+    // NotAFile: the path names a FIFO, a device, a socket or a folder, which is never opened as an image.
+    enum class Kind { Unreadable, NotAFile, Unsupported, TooLarge, Decode };
     Kind kind = Kind::Decode;
     QString message;
     friend bool operator==(const ImageError&, const ImageError&) = default;
@@ -43,18 +44,30 @@ struct ImageProperties {
 // Safe to call from any thread.
 class ImageLoader {
 public:
-    // Tall scrolling captures go far beyond Qt's default guard against oversized images; this still refuses
-    // a header that claims an absurd size.
-    static constexpr int allocationLimitMegabytes = 2048;
+    // The most pixels a decode may produce. Tall scrolling captures (610 × 20,000 is 12 million) and
+    // large photographs fit many times over; a file whose header claims more, such as a small PNG that
+    // inflates to tens of thousands of pixels a side, is refused from its header before any pixel is
+    // decoded, with a message that says so.
+    static constexpr qint64 pixelBudget = qint64(1) << 27;
+    // Qt's own guard for decoders whose header gives no size: the budget at 8 bytes a pixel (16-bit
+    // colour), so nothing the budget allows is refused by it.
+    static constexpr int allocationLimitMegabytes = int(pixelBudget * 8 / (1024 * 1024));
 
     static ImageResult<QImage> load(const QString& path, const ImageLoadOptions& options = {});
     static ImageResult<QImage> loadData(const QByteArray& data, const ImageLoadOptions& options = {});
 
     static std::optional<ImageProperties> properties(const QString& path);
+    // The bytes of a regular file. Anything else (a FIFO, a device, a socket, a folder) is refused
+    // before it is read, and opening never waits for a writer.
+    static ImageResult<QByteArray> readFile(const QString& path);
     static std::optional<ImageProperties> propertiesOfData(const QByteArray& data);
 
     // Whether the bytes start like a HEIF file (HEIC, AVIF) that libheif can read.
     static bool isHeif(const QByteArray& head);
+
+    // Whether an image of `size` is beyond the pixel budget, and the error that says so.
+    static bool exceedsPixelBudget(QSize size);
+    static ImageError tooLarge(QSize size);
 
     // The size that a decode bounded by `maxPixelSize` yields for an image of `size` (see ImageLoadOptions).
     static QSize boundedSize(QSize size, int maxPixelSize);

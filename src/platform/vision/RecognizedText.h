@@ -41,7 +41,8 @@ struct RecognizedLine {
 };
 
 struct TextRecognitionOptions {
-    // Lines lower than this fraction of the image height are left out.
+    // Lines lower than this fraction of the image height are left out; for an image read in bands (see
+    // TextBands), of the band height.
     double minimumTextHeight = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/vision/TesseractTextRecognizer.h"
 
 #include "platform/log/Log.h"
+#include "platform/vision/TextBands.h"
 
 #include <QCoroFuture>
 #include <QThreadPool>
@@ -22,9 +23,13 @@ namespace glimplet {
 namespace {
 
     // Screen text is small: 12–16 px letters have an x-height of 6–8 px, well below what the recogniser
-    // reads reliably, so images are enlarged twice unless that would make them huge.
+    // reads reliably, so images are enlarged twice unless that would pass the pixel budget. The budget
+    // holds a full-HD screen at twice its size; the engine's working memory grows with the pixels it reads
+    // (several hundred megabytes for a tall capture read whole), and a larger screen has larger text.
     constexpr double kUpscale = 2.0;
-    constexpr double kMaxPreparedPixels = 24.0e6;
+    constexpr double kMaxPreparedPixels = 9.0e6;
+    // A line whose box comes this close to a band's inner edge may be cut; the neighbouring band reads it.
+    constexpr double kBandEdgeMargin = 2.0;
     // Wider than a glyph of body text, so the median of the window is the background around the text.
     constexpr int kBackgroundWindow = 31;
     // Contrast gain and noise floor applied to the distance from the background.
@@ -40,12 +45,17 @@ namespace {
 
     // Turns any mix of dark-on-light and light-on-dark text into dark text on a white page: each pixel
     // becomes its distance from the local background (the median around it), so panels, buttons and
-    // dark headers all flatten to white while the letters on them turn dark.
+    // dark headers all flatten to white while the letters on them turn dark. An image beyond the pixel
+    // budget (a band of a huge image) is reduced before anything else, so no step holds more than that.
     PreparedImage prepare(const QImage& image)
     {
         const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-        const cv::Mat source(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
+        cv::Mat source(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
             static_cast<size_t>(grey.bytesPerLine()));
+        const double pixels = double(image.width()) * image.height();
+        const double scale = std::min(std::sqrt(kMaxPreparedPixels / pixels), kUpscale);
+        if (scale < 1.0)
+            cv::resize(cv::Mat(source), source, cv::Size(), scale, scale, cv::INTER_AREA);
         cv::Mat background;
         cv::medianBlur(source, background, kBackgroundWindow);
         cv::Mat distance;
@@ -53,8 +63,6 @@ namespace {
         distance.convertTo(distance, CV_8U, kContrastGain, -kNoiseFloor * kContrastGain);
         cv::Mat page = 255 - distance;
 
-        const double pixels = double(image.width()) * image.height();
-        const double scale = std::clamp(std::sqrt(kMaxPreparedPixels / pixels), 1.0, kUpscale);
         PreparedImage prepared;
         prepared.scale = scale;
         if (scale > 1.0)
@@ -160,6 +168,67 @@ namespace {
         }
     }
 
+    // The lines of one image (or band), boxes in its pixels; nullopt when the engine failed.
+    std::optional<QList<RecognizedLine>> readLines(
+        tesseract::TessBaseAPI& engine, const QImage& image, double minimumHeight)
+    {
+        const PreparedImage prepared = prepare(image);
+        engine.SetImage(prepared.pixels.data, prepared.pixels.cols, prepared.pixels.rows, 1,
+            static_cast<int>(prepared.pixels.step));
+        engine.SetSourceResolution(static_cast<int>(std::lround(96 * prepared.scale)));
+        const bool recognised = engine.Recognize(nullptr) == 0;
+        std::unique_ptr<tesseract::ResultIterator> iterator(recognised ? engine.GetIterator() : nullptr);
+        if (!recognised) {
+            engine.Clear();
+            return std::nullopt;
+        }
+
+        QList<RecognizedLine> lines;
+        if (iterator && !iterator->Empty(tesseract::RIL_SYMBOL)) {
+            do {
+                RecognizedLine line;
+                float confidenceSum = 0;
+                do {
+                    if (iterator->Empty(tesseract::RIL_WORD))
+                        continue;
+                    RecognizedWord word = readWord(*iterator, prepared.scale);
+                    if (word.text.isEmpty() || word.confidence < kMinimumWordConfidence)
+                        continue;
+                    line.text += (line.words.isEmpty() ? QString() : QStringLiteral(" ")) + word.text;
+                    line.box = line.words.isEmpty() ? word.box : line.box.united(word.box);
+                    confidenceSum += word.confidence;
+                    line.words.append(std::move(word));
+                } while (!iterator->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD)
+                    && iterator->Next(tesseract::RIL_WORD));
+                if (line.words.isEmpty() || !hasLetterOrDigit(line.text) || line.box.height() < minimumHeight)
+                    continue;
+                line.confidence = confidenceSum / line.words.size();
+                lines.append(std::move(line));
+            } while (iterator->Next(tesseract::RIL_TEXTLINE));
+        }
+        iterator.reset();
+        engine.Clear();
+        return lines;
+    }
+
+    void moveLine(RecognizedLine& line, qreal dy)
+    {
+        line.box.translate(0, dy);
+        for (RecognizedWord& word : line.words) {
+            word.box.translate(0, dy);
+            for (RecognizedGlyph& glyph : word.glyphs)
+                glyph.box.translate(0, dy);
+        }
+    }
+
+    // Two bands read the lines of their overlap twice, with boxes a pixel or so apart.
+    bool sameLine(const RecognizedLine& a, const RecognizedLine& b)
+    {
+        const QRectF common = a.box.intersected(b.box);
+        const double smaller = std::min(a.box.width() * a.box.height(), b.box.width() * b.box.height());
+        return !common.isEmpty() && common.width() * common.height() > 0.5 * smaller;
+    }
+
 } // namespace
 
 TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image, const TextRecognitionOptions& options)
@@ -170,43 +239,34 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image,
     if (!engine)
         return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition is not available.") });
 
-    const PreparedImage prepared = prepare(image);
-    engine->SetImage(prepared.pixels.data, prepared.pixels.cols, prepared.pixels.rows, 1,
-        static_cast<int>(prepared.pixels.step));
-    engine->SetSourceResolution(static_cast<int>(std::lround(96 * prepared.scale)));
-    const bool recognised = engine->Recognize(nullptr) == 0;
-    std::unique_ptr<tesseract::ResultIterator> iterator(recognised ? engine->GetIterator() : nullptr);
-    if (!recognised) {
-        engine->Clear();
-        return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition failed.") });
-    }
-
-    const double minimumHeight = options.minimumTextHeight * image.height();
+    const TextBands bands = TextBands::forImage(image.size());
+    const double minimumHeight = options.minimumTextHeight * bands.referenceHeight;
     QList<RecognizedLine> lines;
-    if (iterator && !iterator->Empty(tesseract::RIL_SYMBOL)) {
-        do {
-            RecognizedLine line;
-            float confidenceSum = 0;
-            do {
-                if (iterator->Empty(tesseract::RIL_WORD))
-                    continue;
-                RecognizedWord word = readWord(*iterator, prepared.scale);
-                if (word.text.isEmpty() || word.confidence < kMinimumWordConfidence)
-                    continue;
-                line.text += (line.words.isEmpty() ? QString() : QStringLiteral(" ")) + word.text;
-                line.box = line.words.isEmpty() ? word.box : line.box.united(word.box);
-                confidenceSum += word.confidence;
-                line.words.append(std::move(word));
-            } while (!iterator->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD)
-                && iterator->Next(tesseract::RIL_WORD));
-            if (line.words.isEmpty() || !hasLetterOrDigit(line.text) || line.box.height() < minimumHeight)
+    qsizetype previousBandStart = 0;
+    for (const TextBands::Band& band : bands.bands) {
+        const bool bandAbove = band.top > 0;
+        const bool bandBelow = band.top + band.height < image.height();
+        std::optional<QList<RecognizedLine>> read = readLines(*engine,
+            band.height == image.height() ? image : image.copy(0, band.top, image.width(), band.height),
+            minimumHeight);
+        if (!read)
+            return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition failed.") });
+        const qsizetype bandStart = lines.size();
+        for (RecognizedLine& line : *read) {
+            // A line touching a cut edge is read whole by the neighbouring band.
+            if ((bandAbove && line.box.top() < kBandEdgeMargin)
+                || (bandBelow && line.box.bottom() > band.height - kBandEdgeMargin))
                 continue;
-            line.confidence = confidenceSum / line.words.size();
+            moveLine(line, band.top);
+            const auto previousBand = lines.cbegin() + previousBandStart;
+            const auto thisBand = lines.cbegin() + bandStart;
+            if (std::any_of(
+                    previousBand, thisBand, [&](const RecognizedLine& kept) { return sameLine(kept, line); }))
+                continue;
             lines.append(std::move(line));
-        } while (iterator->Next(tesseract::RIL_TEXTLINE));
+        }
+        previousBandStart = bandStart;
     }
-    iterator.reset();
-    engine->Clear();
     sortIntoReadingOrder(lines);
     return lines;
 }

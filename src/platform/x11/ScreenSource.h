@@ -19,6 +19,12 @@ struct ScreenError {
 
 template <typename T> using ScreenResult = std::expected<T, ScreenError>;
 
+// The error of a capture whose window closed or went off screen before it was read.
+inline ScreenError windowGoneError()
+{
+    return { QStringLiteral("The selected window is no longer on screen.") };
+}
+
 // Where captures come from: what is on the screens, and images of it. The X11 implementation reads the
 // running X server; tests use a fake with scripted content, images and failures.
 //
@@ -40,6 +46,12 @@ public:
     virtual QCoro::Task<ScreenResult<QImage>> captureImage(
         ContentFilter filter, ScreenshotConfiguration configuration)
         = 0;
+
+    // Waits until the program's own top-level windows that it has hidden are off the screen as the window
+    // server shows it, framed ones with their frames. Hiding only asks for that; until it has happened, and
+    // the windows below have repainted what they had under ours, a picture still shows our window or an
+    // unpainted hole. Ends after a bounded time whatever the server says.
+    virtual QCoro::Task<> waitForHiddenWindows() = 0;
 };
 
 } // namespace glimplet

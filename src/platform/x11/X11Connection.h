@@ -60,6 +60,8 @@ public:
 
     // Waits until the server has handled every request sent so far.
     void sync();
+    // Whether `window` is mapped and so are all its ancestors; false for a window that no longer exists.
+    bool isViewable(xcb_window_t window);
 
     int screenNumber() const { return m_screenNumber; }
     // Whether a compositing manager runs on this screen (it keeps every window's image off screen already).

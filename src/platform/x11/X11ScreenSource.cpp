@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -23,7 +24,6 @@ namespace {
 
 const ScreenError displayGone { QStringLiteral("Glimplet could not find the selected display.") };
 const ScreenError areaOffDisplay { QStringLiteral("The selected area is not on the display.") };
-const ScreenError windowGone { QStringLiteral("The selected window is no longer on screen.") };
 const ScreenError unscalable { QStringLiteral("Glimplet could not create the preview image.") };
 
 // Holds the server's off-screen window images for as long as it lives, unless a compositing manager
@@ -81,8 +81,21 @@ ScreenResult<QImage> scaledTo(QImage image, const ScreenshotConfiguration& confi
     return scaled;
 }
 
-} // namespace
+// The window that holds `window` among the root's children: the window manager's frame around it, or the
+// window itself when it has none.
+xcb_window_t topLevelAncestor(X11Connection& x11, xcb_window_t window)
+{
+    xcb_connection_t* c = x11.connection();
+    for (int depth = 0; depth < 16; ++depth) {
+        XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == x11.root() || tree->parent == XCB_NONE)
+            return window;
+        window = tree->parent;
+    }
+    return window;
+}
 
+} // namespace
 
 std::unique_ptr<X11ScreenSource> X11ScreenSource::create()
 {
@@ -145,6 +158,29 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureImage(
     if (filter.kind == ContentFilter::Kind::window)
         co_return co_await captureWindow(std::move(filter), std::move(configuration));
     co_return co_await captureDisplay(std::move(filter), std::move(configuration));
+}
+
+QCoro::Task<> X11ScreenSource::waitForHiddenWindows()
+{
+    if (xcb_connection_has_error(m_x11.connection()))
+        co_return;
+    // Looked up now: a hidden window that Qt deletes in a moment leaves its list, while the frame the window
+    // manager drew around it may stay on screen a little longer. The server answers in order, so on Qt's
+    // own connection these answers already come after Qt's unmaps.
+    std::vector<xcb_window_t> leaving;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->parent() || window->isVisible() || !window->handle())
+            continue;
+        const xcb_window_t top = topLevelAncestor(m_x11, xcb_window_t(window->winId()));
+        if (m_x11.isViewable(top))
+            leaving.push_back(top);
+    }
+    // A window manager unmaps a frame when it gets round to it.
+    const QDeadlineTimer deadline(m_options.hiddenWindowTimeout);
+    while (!leaving.empty() && !deadline.hasExpired()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        std::erase_if(leaving, [&](xcb_window_t window) { return !m_x11.isViewable(window); });
+    }
 }
 
 QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureDisplay(
@@ -262,7 +298,7 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
     };
     auto top = find();
     if (!top)
-        co_return std::unexpected(windowGone);
+        co_return std::unexpected(windowGoneError());
 
     std::optional<Redirection> redirection;
     if (canCompose()) {
@@ -271,18 +307,18 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
             co_await QCoro::sleepFor(m_options.settleTime);
             top = find();
             if (!top)
-                co_return std::unexpected(windowGone);
+                co_return std::unexpected(windowGoneError());
         }
     }
     const auto facts = scanner.facts({ top->client });
     if (facts.empty())
-        co_return std::unexpected(windowGone);
+        co_return std::unexpected(windowGoneError());
     // The window with the frame the window manager draws around it, within the frame window.
     const QRect frame = facts.front().frameRect.intersected(top->outer);
     if (frame.isEmpty())
-        co_return std::unexpected(windowGone);
+        co_return std::unexpected(windowGoneError());
 
-    ScreenResult<QImage> image = std::unexpected(windowGone);
+    ScreenResult<QImage> image = std::unexpected(windowGoneError());
     if (redirection && redirection->usable())
         image
             = m_composer.readWindowImage(top->window, frame.translated(-top->outer.topLeft()), top->depth, top->visual);
@@ -295,7 +331,7 @@ QCoro::Task<ScreenResult<QImage>> X11ScreenSource::captureWindow(
         const QRect onRoot = frame.intersected(
             QRect(0, 0, m_x11.screen()->width_in_pixels, m_x11.screen()->height_in_pixels));
         if (onRoot.isEmpty())
-            co_return std::unexpected(windowGone);
+            co_return std::unexpected(windowGoneError());
         image = m_reader.readRoot(onRoot);
         if (!image)
             co_return image;

@@ -27,6 +27,8 @@ public:
         // How long windows get to repaint after their images start being kept, or after our own windows
         // were hidden.
         std::chrono::milliseconds settleTime { 150 };
+        // How long waitForHiddenWindows() waits at most for the server to take hidden windows away.
+        std::chrono::milliseconds hiddenWindowTimeout { 1000 };
     };
 
     // Null when the application does not run on X.
@@ -39,6 +41,7 @@ public:
     std::vector<OnScreenWindowEntry> onScreenWindowList() override;
     QCoro::Task<ScreenResult<QImage>> captureImage(
         ContentFilter filter, ScreenshotConfiguration configuration) override;
+    QCoro::Task<> waitForHiddenWindows() override;
 
     // What shareableContent() gives, read at once.
     ShareableContent currentContent();

@@ -11,12 +11,6 @@
 
 namespace glimplet {
 
-namespace {
-
-const ScreenError windowGone { QStringLiteral("The selected window is no longer on screen.") };
-
-} // namespace
-
 X11WindowComposer::X11WindowComposer(X11Connection& x11, X11ImageReader& reader, Policy policy)
     : m_x11(x11)
     , m_reader(reader)
@@ -133,7 +127,7 @@ ScreenResult<QImage> X11WindowComposer::readWindowImage(
     XcbReply<xcb_generic_error_t> error(
         xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window, pixmap)));
     if (error)
-        return std::unexpected(windowGone);
+        return std::unexpected(windowGoneError());
     auto image = m_reader.read(pixmap, area, depth, visual);
     XcbReply<xcb_generic_error_t> freed(xcb_request_check(c, xcb_free_pixmap_checked(c, pixmap)));
     return image;

@@ -1,5 +1,4 @@
 #include "ShellHarness.h"
-
 #include "support/QtPrinters.h"
 
 #include <QTest>
@@ -87,6 +86,45 @@ TEST_F(CaptureDispatchTest, FailuresOpenTheSetupPanelForAccessAndAnAlertOtherwis
     EXPECT_FALSE(capturing());
 }
 
+TEST_F(CaptureDispatchTest, FailuresWhileAnAlertIsUpNeverNestAnotherAlertAndRepeatsAreDropped)
+{
+    h.screens->captureError = ScreenError { QStringLiteral("The display went away.") };
+    const auto pressAndFail = [&] {
+        const int before = h.screens->contentRequests;
+        app->capture(CaptureMode::fullScreen);
+        h.timer->advance(160ms);
+        QTest::qWaitFor([&] { return h.screens->contentRequests > before && !capturing(); }, 2000);
+        h.settle();
+    };
+    int depth = 0;
+    int deepest = 0;
+    int pressesDuringAlert = 0;
+    h.alerts.onShow = [&](const Alert&) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        // The alert's modal loop still delivers the hot key: a burst of presses, each failing again.
+        if (depth == 1 && pressesDuringAlert == 0) {
+            for (int i = 0; i < 50; ++i, ++pressesDuringAlert)
+                pressAndFail();
+            h.screens->captureError = ScreenError { QStringLiteral("Another failure.") };
+            pressAndFail();
+            pressAndFail();
+        }
+        --depth;
+    };
+
+    pressAndFail();
+    EXPECT_EQ(deepest, 1) << "an alert ran inside another";
+    // The repeats of the text on screen were dropped; the different one waited for its turn.
+    ASSERT_EQ(h.alerts.shown.size(), 2);
+    EXPECT_NE(h.alerts.shown[1].informativeText, h.alerts.shown[0].informativeText);
+
+    // Once nothing is up, the next failure is shown again.
+    pressAndFail();
+    EXPECT_EQ(h.alerts.shown.size(), 3);
+    EXPECT_FALSE(capturing());
+}
+
 TEST_F(CaptureDispatchTest, WhileAQuickGIFRecordsTheGIFRequestStopsItAndEveryOtherOnlyBeeps)
 {
     app->capture(CaptureMode::gif);
@@ -94,6 +132,7 @@ TEST_F(CaptureDispatchTest, WhileAQuickGIFRecordsTheGIFRequestStopsItAndEveryOth
     EXPECT_EQ(app->statusItem()->toolTip(), QStringLiteral("Quick GIF · Click to stop recording"));
     h.timer->advance(160ms);
     areaSelector().select(selection());
+    h.timer->advance(150ms); // the selector leaves the screen before the recording starts
     h.settle();
     ASSERT_FALSE(h.overlays->gifRecorders.empty());
     FakeQuickGIFRecorder& recorder = *h.overlays->gifRecorders.back();

@@ -1,10 +1,11 @@
 #include "ShellHarness.h"
-
+#include "support/FifoTrap.h"
 #include "support/QtPrinters.h"
+#include "support/SparsePNG.h"
 
 #include <QFile>
 #include <QImageReader>
-
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -20,10 +21,15 @@ protected:
         app = &h.launch();
         QDir().mkpath(source());
     }
-    QString source(const QString& name = {}) const { return h.home.root() + QStringLiteral("/source/") + name; }
-    QStringList captureNames() const
+    QString source(const QString& name = {}) const
     {
-        return QDir(h.capturesFolder()).entryList(QDir::Files, QDir::Name);
+        return h.home.root() + QStringLiteral("/source/") + name;
+    }
+    QStringList captureNames() const { return QDir(h.capturesFolder()).entryList(QDir::Files, QDir::Name); }
+    // Imports run off the main thread; this waits for them with the event loop running.
+    bool importsFinish() const
+    {
+        return QTest::qWaitFor([this] { return !app->isImporting(); }, 10000);
     }
 
     ShellHarness h;
@@ -79,6 +85,7 @@ TEST_F(FileActionsTest, ImportsCopyImagesUnderFreeNamesSkipOtherFilesAndOpenTheF
         source(QStringLiteral("two.png")), source(QStringLiteral("three.PNG")), source(QStringLiteral("noextension")),
         source(QStringLiteral("scan.bmp")) });
     app->importImages();
+    ASSERT_TRUE(importsFinish());
 
     ASSERT_EQ(h.panels.openRequests.size(), 1);
     EXPECT_EQ(h.panels.openRequests[0].message, QStringLiteral("Import from Photos or Files"));
@@ -120,13 +127,41 @@ TEST_F(FileActionsTest, FilesOpenedWithTheProgramAreImportedAndNothingOpensWhenN
     text.write("not an image");
     text.close();
     app->openURLs({ QUrl::fromLocalFile(source(QStringLiteral("notes.txt"))) });
+    ASSERT_TRUE(importsFinish());
     EXPECT_TRUE(h.editorsMade.empty());
     EXPECT_TRUE(captureNames().isEmpty());
     EXPECT_EQ(app->activationPolicy(), ActivationPolicy::accessory);
 
     app->openURLs({ h.writeImage(source(QStringLiteral("a.png"))) });
+    ASSERT_TRUE(importsFinish());
     EXPECT_EQ(h.editorsMade.size(), 1u);
     EXPECT_EQ(app->activationPolicy(), ActivationPolicy::regular);
+}
+
+TEST_F(FileActionsTest, AFifoAndADecompressionBombAreRefusedWithAMessageWhileTheEventLoopRuns)
+{
+    FifoTrap fifo(source(QStringLiteral("pipe.png")));
+    QFile bomb(source(QStringLiteral("bomb.png")));
+    ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+    bomb.write(sparsePNG(QSize(30000, 30000)));
+    bomb.close();
+
+    app->openURLs({ QUrl::fromLocalFile(fifo.path()), QUrl::fromLocalFile(bomb.fileName()),
+        h.writeImage(source(QStringLiteral("fine.png"))) });
+    EXPECT_TRUE(app->isImporting()) << "the files are read off the main thread";
+    ASSERT_TRUE(importsFinish());
+    EXPECT_FALSE(fifo.readerWasBlocked());
+
+    ASSERT_EQ(h.alerts.shown.size(), 2);
+    EXPECT_EQ(h.alerts.shown[0].informativeText,
+        QStringLiteral("The image couldn’t be imported. ") + fifo.path()
+            + QStringLiteral(" is not a regular file."));
+    EXPECT_TRUE(h.alerts.shown[1].informativeText.startsWith(
+        QStringLiteral("The image couldn’t be imported. The image is too large to open (")))
+        << h.alerts.shown[1].informativeText.toStdString();
+    // The good file still made it, and only it.
+    EXPECT_EQ(captureNames().size(), 1);
+    EXPECT_EQ(h.editorsMade.size(), 1u);
 }
 
 TEST_F(FileActionsTest, SaveAsOffersTheCapturesOwnTypeAndTheExportFolderOnlyForGIFs)

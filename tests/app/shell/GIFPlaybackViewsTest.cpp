@@ -1,10 +1,10 @@
+#include "ShellViewsFixture.h"
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GIFThumbnailContainer.h"
 
-#include "ShellViewsFixture.h"
-
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace glimplet;
 
@@ -106,4 +106,46 @@ TEST_F(GIFPlaybackTest, thePreviewPlaysItsFileFittedAndFollowsANewFile)
         EXPECT_EQ(player->loadedURL(), other);
         EXPECT_EQ(player->geometry(), QRect(23, 3, 54, 54));
     }
+}
+
+namespace {
+
+// What the process holds in memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+} // namespace
+
+TEST_F(GIFPlaybackTest, aLongGIFPlaysWithoutKeepingItsFrames)
+{
+    // 240 frames of 480 × 360: every frame kept would be 240 × 675 KB, about 160 MB.
+    const QSize size(480, 360);
+    const int frames = 240;
+    auto encoder = QuickGIFEncoder::create(size.width(), size.height());
+    ASSERT_TRUE(encoder.has_value());
+    for (int frame = 0; frame < frames; ++frame) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor::fromHsv(frame * 7 % 360, 255, 255));
+        const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        ASSERT_TRUE((*encoder)->append(pixels, frame * 0.02).has_value());
+    }
+    const auto finished = (*encoder)->finish(frames * 0.02, dir.filePath("long.gif"));
+    ASSERT_TRUE(finished.has_value());
+
+    GIFPlaybackImageView view;
+    view.load(QUrl::fromLocalFile(finished->path));
+    ASSERT_TRUE(view.animates());
+    EXPECT_EQ(view.frameCount(), frames);
+    const qint64 before = residentBytes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentFrameNumber() >= frames - 10; }, 30000));
+    const qint64 grown = residentBytes() - before;
+    EXPECT_LT(grown, 40 * 1024 * 1024) << "grew by " << grown / 1024 << " KB while playing";
+    // And it goes round again from the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.currentFrameNumber() < 10; }, 10000));
 }

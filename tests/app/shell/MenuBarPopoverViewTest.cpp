@@ -1,9 +1,9 @@
-#include "app/shell/AnimatedCaptureAction.h"
 #include "app/shell/MenuBarPopoverView.h"
-#include "app/shell/RecentCaptureThumbnail.h"
-#include "capture/ScreenshotStackPreview.h"
 
 #include "ShellViewsFixture.h"
+#include "app/shell/AnimatedCaptureAction.h"
+#include "app/shell/RecentCaptureThumbnail.h"
+#include "capture/ScreenshotStackPreview.h"
 #include "support/FakeClock.h"
 #include "support/FakeWorkspace.h"
 
@@ -88,7 +88,8 @@ TEST_F(MenuBarPopoverViewTest, showsTheThreeNewestEntriesAndFollowsTheLibrary)
     // A row keeps its thumbnail while other rows come and go.
     auto* thumbnail = rows(*view)[1]->findChild<RecentCaptureThumbnail*>();
     ASSERT_NE(thumbnail, nullptr);
-    EXPECT_FALSE(thumbnail->image().isNull());
+    // Decoded off the main thread: it arrives through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !thumbnail->image().isNull(); }, 5000));
     ASSERT_TRUE(state().deleteCapture(items[4]).has_value());
     EXPECT_EQ(view->shownCaptureIDs(), (QList<QUuid> { items[3].id, items[2].id, items[1].id }));
     EXPECT_EQ(rows(*view)[0]->findChild<RecentCaptureThumbnail*>(), thumbnail);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 
 namespace glimplet {
@@ -267,6 +268,40 @@ TEST_F(UserDefaultsTest, ManyWritesInOneTurnCostOneFileWrite)
     defaults.setInteger("counter", 50);
     QCoreApplication::processEvents();
     EXPECT_EQ(defaults.fileWriteCount(), 2);
+}
+
+TEST_F(UserDefaultsTest, ASecondHolderOfTheFileReadsItButNeverWritesIt)
+{
+    auto first = std::make_unique<UserDefaults>(file);
+    first->setInteger("captures", 1);
+    ASSERT_TRUE(first->flush());
+    EXPECT_TRUE(first->isWriter());
+
+    // A second program on the same file (here a second open of it, which flock treats the same way).
+    LogCapture log;
+    {
+        UserDefaults second(file);
+        EXPECT_FALSE(second.isWriter());
+        EXPECT_EQ(second.integer("captures"), 1);
+        second.setInteger("captures", 99);
+        EXPECT_EQ(second.integer("captures"), 99) << "its own reads still see its writes";
+        EXPECT_FALSE(second.flush());
+        QCoreApplication::processEvents();
+    } // nor does it write on the way out
+    EXPECT_TRUE(log.all().contains("another Glimplet")) << log.all().toStdString();
+    EXPECT_EQ(UserDefaults(file).integer("captures"), 1);
+
+    first->setInteger("captures", 2);
+    ASSERT_TRUE(first->flush());
+    EXPECT_EQ(UserDefaults(file).integer("captures"), 2);
+
+    // Once the first is gone, the lock is free for the next start.
+    first.reset();
+    UserDefaults next(file);
+    EXPECT_TRUE(next.isWriter());
+    next.setInteger("captures", 3);
+    ASSERT_TRUE(next.flush());
+    EXPECT_EQ(UserDefaults(file).integer("captures"), 3);
 }
 
 TEST_F(UserDefaultsTest, FileIsOwnerOnlyAndItsFolderIsCreated)

@@ -1,11 +1,15 @@
 #include "platform/images/ImageLoader.h"
 
+#include "support/FifoTrap.h"
+#include "support/SparsePNG.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -188,6 +192,68 @@ TEST(ImageLoader, TallCaptureBeyondQtsDefaultAllocationLimit)
     EXPECT_EQ(image->size(), QSize(1000, 40000));
     EXPECT_EQ(image->pixel(500, 39995), qRgb(255, 0, 0));
     EXPECT_EQ(image->pixel(500, 100), qRgb(255, 255, 255));
+}
+
+TEST(ImageLoader, HugeImagesAreRefusedFromTheirHeaderAndTallCapturesStillOpen)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QSize size;
+        bool opens;
+    };
+    const Case cases[] = {
+        { { 610, 20000 }, true }, // a tall scrolling capture
+        { { 100000, 4 }, true }, { { 12000, 12000 }, false }, // 144 million pixels, 576 MB decoded
+        { { 30000, 30000 }, false }, { { 65536, 2049 }, false }, // one row past the budget
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << " x " << c.size.height());
+        const QByteArray png = sparsePNG(c.size);
+        ASSERT_LT(png.size(), 200 * 1024);
+        const QString path = writeTestFile(dir, QStringLiteral("bomb.png"), png);
+        // The header alone still tells the size.
+        const auto properties = ImageLoader::properties(path);
+        ASSERT_TRUE(properties.has_value());
+        EXPECT_EQ(properties->storedSize, c.size);
+
+        for (const auto& image : { ImageLoader::load(path), ImageLoader::loadData(png),
+                 ImageLoader::load(path, { .maxPixelSize = 300 }) }) {
+            if (c.opens) {
+                ASSERT_TRUE(image.has_value()) << image.error().message.toStdString();
+                continue;
+            }
+            ASSERT_FALSE(image.has_value());
+            EXPECT_EQ(image.error().kind, ImageError::Kind::TooLarge);
+            EXPECT_TRUE(image.error().message.contains(QLocale().toString(c.size.width())))
+                << image.error().message.toStdString();
+        }
+    }
+}
+
+TEST(ImageLoader, OnlyRegularFilesAreOpenedAndAFifoNeverWaits)
+{
+    QTemporaryDir dir;
+    FifoTrap fifo(dir.filePath(QStringLiteral("pipe.png")));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.png"));
+    const QString others[]
+        = { fifo.path(), dir.filePath(QStringLiteral("folder.png")), QStringLiteral("/dev/zero") };
+    for (const QString& path : others) {
+        SCOPED_TRACE(path.toStdString());
+        const auto image = ImageLoader::load(path);
+        ASSERT_FALSE(image.has_value());
+        EXPECT_EQ(image.error().kind, ImageError::Kind::NotAFile);
+        EXPECT_FALSE(ImageLoader::properties(path).has_value());
+        const auto bytes = ImageLoader::readFile(path);
+        ASSERT_FALSE(bytes.has_value());
+        EXPECT_EQ(bytes.error().kind, ImageError::Kind::NotAFile);
+    }
+    EXPECT_FALSE(fifo.readerWasBlocked());
+
+    // A regular file reached through a link is fine.
+    const QString real = writeTestFile(dir, QStringLiteral("real.png"), encode(halves(4, 2), "png"));
+    ASSERT_TRUE(QFile::link(real, dir.filePath(QStringLiteral("link.png"))));
+    EXPECT_TRUE(ImageLoader::load(dir.filePath(QStringLiteral("link.png"))).has_value());
+    EXPECT_EQ(ImageLoader::readFile(dir.filePath(QStringLiteral("link.png"))), encode(halves(4, 2), "png"));
 }
 
 TEST(ImageLoader, FailuresSayWhatWentWrong)

@@ -1,4 +1,5 @@
 #include "platform/vision/TesseractTextRecognizer.h"
+#include "platform/vision/TextBands.h"
 
 #include <QCoroTask>
 #include <QFont>
@@ -196,6 +197,87 @@ TEST(TesseractTextRecognizer, leavesOutLinesBelowTheMinimumHeight)
     const auto tall = TesseractTextRecognizer::recognizeNow(image, { .minimumTextHeight = 0.1 });
     ASSERT_TRUE(tall.has_value());
     EXPECT_EQ(textsOf(tall), QStringList({ "Heading" }));
+}
+
+// A scrolling capture of a long document: hundreds of lines of body text in an image twenty screens tall.
+// The minimum height is the one the library uses; as a fraction of the whole image it would be 96 px and
+// leave every line out, so tall images are read a screen-sized band at a time.
+TEST(TesseractTextRecognizer, readsEveryLineOfATallCaptureInOrder)
+{
+    const QStringList words = { "invoice", "project", "meeting", "delivery", "balance", "article", "garden",
+        "window", "summer", "letter", "market", "planet", "silver", "orange", "pencil", "rocket" };
+    QStringList expected;
+    for (int i = 0; i < 400; ++i)
+        expected.append(QStringLiteral("Line %1 %2 %3 %4")
+                            .arg(i + 1)
+                            .arg(words[i % words.size()], words[(i * 7 + 3) % words.size()],
+                                words[(i * 5 + 11) % words.size()]));
+    constexpr int kPitch = 30;
+    QImage image(600, 12000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor(30, 30, 30));
+    for (int i = 0; i < expected.size(); ++i)
+        painter.drawText(QPoint(16, 20 + i * kPitch), expected[i]);
+    painter.end();
+
+    const TextRecognitionResult result
+        = TesseractTextRecognizer::recognizeNow(image, { .minimumTextHeight = 0.008 });
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(textsOf(result), expected);
+    // Boxes are in the whole image's pixels, around the baseline each line was drawn on.
+    for (qsizetype i = 0; i < result->size(); ++i) {
+        const int baseline = 20 + int(i) * kPitch;
+        EXPECT_TRUE(QRectF(0, baseline - 16, 600, 22).contains(result->at(i).box))
+            << expected[i].toStdString();
+    }
+}
+
+TEST(TextBands, screenSizedImagesAreReadWholeAndTallOnesInOverlappingBands)
+{
+    struct Case {
+        QSize size;
+        int bandHeight; // 0: read whole
+    };
+    const Case cases[] = {
+        { { 1920, 1080 }, 0 },
+        { { 1920, 1200 }, 0 },
+        { { 610, 1296 }, 0 },
+        { { 610, 1297 }, 1080 },
+        { { 1080, 1920 }, 1080 }, // a portrait screen
+        { { 600, 12000 }, 1080 },
+        { { 610, 17542 }, 1080 },
+        { { 3840, 30000 }, 2160 }, // as tall as a 16:9 screen of that width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        const TextBands bands = TextBands::forImage(c.size);
+        if (c.bandHeight == 0) {
+            EXPECT_EQ(bands.bands, QList<TextBands::Band>({ { 0, c.size.height() } }));
+            EXPECT_EQ(bands.referenceHeight, c.size.height());
+            continue;
+        }
+        EXPECT_EQ(bands.referenceHeight, c.bandHeight);
+        ASSERT_GE(bands.bands.size(), 2);
+        EXPECT_EQ(bands.bands.first().top, 0);
+        EXPECT_EQ(bands.bands.last().top + bands.bands.last().height, c.size.height());
+        for (qsizetype i = 0; i < bands.bands.size(); ++i) {
+            EXPECT_EQ(bands.bands[i].height, c.bandHeight);
+            if (i == 0)
+                continue;
+            const int overlap = bands.bands[i - 1].top + bands.bands[i - 1].height - bands.bands[i].top;
+            EXPECT_GE(overlap, c.bandHeight / 5);
+        }
+        // No more bands than needed: one band fewer, spread alike, would overlap by less.
+        const qsizetype fewer = bands.bands.size() - 1;
+        if (fewer >= 2) {
+            EXPECT_LT(c.bandHeight - double(c.size.height() - c.bandHeight) / (fewer - 1), c.bandHeight / 5);
+        }
+    }
+    EXPECT_TRUE(TextBands::forImage({}).bands.isEmpty());
 }
 
 TEST(TesseractTextRecognizer, recognisesAwayFromTheMainThreadAndResumesOnIt)
