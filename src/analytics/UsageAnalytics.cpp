@@ -214,6 +214,9 @@ std::optional<HttpRequest> UsageAnalytics::makeRequest(const std::vector<UsageEv
     };
     request.body = std::move(*body);
     request.timeout = requestTimeout;
+    request.deadline = requestDeadline;
+    // Nothing of the reply is used but its status.
+    request.maxResponseBytes = 64 * 1024;
     return request;
 }
 

@@ -33,6 +33,7 @@ public:
     static constexpr int maximumPending = 100;
     static constexpr std::chrono::milliseconds batchInterval { 1000 };
     static constexpr std::chrono::milliseconds requestTimeout { 10'000 };
+    static constexpr std::chrono::milliseconds requestDeadline { 30'000 };
     static inline const QString consentKey = QStringLiteral("shareUsageAnalyticsV1");
 
     // The shared client: configured from the bundle information, consent in the standard defaults.

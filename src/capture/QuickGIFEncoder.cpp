@@ -2,11 +2,20 @@
 
 #include "capture/GIFImageWriter.h"
 
+#include "platform/log/Log.h"
+
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace glimplet {
 
@@ -45,8 +54,44 @@ std::expected<std::unique_ptr<QuickGIFEncoder>, CaptureError> QuickGIFEncoder::c
     if (!file)
         return std::unexpected(
             CaptureError::failed(QStringLiteral("Could not create the GIF recording file.")));
+    // The lock tells a live recording from one a crash left behind; where locks are not to be had, the
+    // sweep cannot take one either and leaves every file alone.
+    if (auto locked = file->lockExclusively(); !locked)
+        qCWarning(logCapture).noquote() << locked.error().message;
     encoder->m_file = std::move(*file);
     return encoder;
+}
+
+int QuickGIFEncoder::removeStaleScratchFiles(const QString& folder, std::chrono::seconds minimumAge)
+{
+    static const QRegularExpression ours(
+        QStringLiteral("^Glimplet-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.partial$"));
+    const QString where = folder.isEmpty() ? QDir::tempPath() : folder;
+    const QStringList names = QDir(where).entryList(
+        { QStringLiteral("Glimplet-*.partial") }, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(where + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened { };
+        struct stat named { };
+        const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && now - opened.st_mtime >= minimumAge.count() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            // Still the file that was looked at, under the same name.
+            && ::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev
+            && named.st_ino == opened.st_ino;
+        if (stale && ::unlink(path.constData()) == 0) {
+            ++removed;
+            qCInfo(logCapture).noquote() << "Removed the GIF recording file of an earlier run:" << name;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 QuickGIFEncoder::~QuickGIFEncoder()

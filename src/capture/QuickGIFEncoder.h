@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QRect>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -59,6 +60,12 @@ public:
     int height() const { return m_height; }
     int frameCount() const { return m_frameCount; }
     QString scratchPath() const { return m_file.path(); }
+
+    // Removes the temporary files that recordings of crashed runs left in `folder` (the temporary folder when
+    // empty): only files named as ours and owned by this user, that no live recording holds (a recording
+    // keeps its file locked) and that have not changed for `minimumAge`. Returns how many went.
+    static int removeStaleScratchFiles(
+        const QString& folder = {}, std::chrono::seconds minimumAge = std::chrono::seconds(60));
 
     // The exact bounding box of the pixels whose words differ, or nothing when none does.
     static std::optional<QRect> changedBounds(

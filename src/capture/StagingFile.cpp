@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +73,14 @@ FileResult<void> StagingFile::write(std::initializer_list<iovec> pieces)
             remaining[first].iov_len -= left;
         }
     }
+    return {};
+}
+
+FileResult<void> StagingFile::lockExclusively()
+{
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return std::unexpected(FileOps::errorFromErrno(
+            m_fd < 0 ? EBADF : errno, QStringLiteral("Cannot lock %1").arg(m_path)));
     return {};
 }
 

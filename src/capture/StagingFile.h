@@ -33,6 +33,9 @@ public:
     {
         return write({ iovec { const_cast<void*>(data), size } });
     }
+    // Takes an exclusive lock (flock) on the open file, held until it is closed, so that a sweep for files
+    // left behind by crashed runs can tell a live one.
+    FileResult<void> lockExclusively();
     // Moves the write position, as for rewriting a header in place.
     FileResult<void> seek(off_t offset);
     // Flushes to the disk and closes; the file stays until it is moved or this object goes.

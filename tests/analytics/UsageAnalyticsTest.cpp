@@ -245,6 +245,8 @@ TEST_F(UsageAnalyticsTest, AFailedDeliveryLosesItsBatchAndTheClientGoesOn)
         { "server error", ScriptedReply::withStatus(500, "oops") },
         { "rejected", ScriptedReply::json(R"({"error":"bad token"})", 400) },
         { "no answer", ScriptedReply::silent() },
+        // Only the status matters: the client stops reading long before the end.
+        { "an endless body", ScriptedReply::streaming(64 * 1024 * 1024, QByteArray(64 * 1024, 'x')) },
     };
     std::size_t deliveries = 0;
     int requests = 0;
@@ -260,6 +262,8 @@ TEST_F(UsageAnalyticsTest, AFailedDeliveryLosesItsBatchAndTheClientGoesOn)
     EXPECT_EQ(outcomes[0], 500);
     EXPECT_EQ(outcomes[1], 400);
     EXPECT_EQ(outcomes[2], -int(HttpErrorKind::timeout) - 1);
+    EXPECT_EQ(outcomes[3], -int(HttpErrorKind::tooLarge) - 1);
+    EXPECT_LT(server.streamedBytes(), 4 * 1024 * 1024);
 
     // Nothing is retried: the next batch carries only the new event.
     version = QStringLiteral("1.2.4");
@@ -417,6 +421,7 @@ TEST_F(UsageAnalyticsTest, TheRequestIsAJsonPostToTheTrackAddress)
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->url, localConfiguration().endpoint);
     EXPECT_EQ(request->timeout, 10s);
+    EXPECT_EQ(request->deadline, 30s);
     EXPECT_EQ(httpHeaderValue(request->headers, "Content-Type"), QByteArray("application/json"));
     EXPECT_EQ(httpHeaderValue(request->headers, "User-Agent"), QByteArray("Glimplet"));
     const QJsonArray events = QJsonDocument::fromJson(request->body).array();

@@ -1,9 +1,11 @@
 #include "capture/CaptureService.h"
 
+#include "capture/CaptureFile.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageDensity.h"
 
+#include "support/FullDisk.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryDataHome.h"
 
@@ -161,3 +163,42 @@ TEST_F(CaptureServiceTest, demoCapturePassesOnTheFileSystemsError)
     EXPECT_TRUE(std::holds_alternative<FileError>(url.error()));
     EXPECT_FALSE(message(url.error()).isEmpty());
 }
+
+// On a full disk a capture reports the file system's error and replaces nothing: the earlier demo stays byte
+// for byte and no half-written capture appears.
+class CaptureServiceFullDiskTest : public test::FullDiskTest {
+protected:
+    TemporaryDataHome home;
+    UserDefaults defaults { QString() };
+    AppSettings settings { defaults };
+};
+
+TEST_P(CaptureServiceFullDiskTest, CapturesFailAndReplaceNothing)
+{
+    const QString folder = disk.filePath(QStringLiteral("Captures"));
+    CaptureService service(settings, folder);
+    const auto first = service.makeDemoCapture();
+    ASSERT_TRUE(first.has_value());
+    QFile demo(first->toLocalFile());
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QByteArray stored = demo.readAll();
+    demo.close();
+
+    QImage shot(64, 48, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    ASSERT_TRUE(disk.makeFull());
+    const auto again = service.makeDemoCapture();
+    const auto captured = writePNG(shot, folder + QStringLiteral("/Screenshot.png"));
+    disk.makeRoom();
+    ASSERT_FALSE(again.has_value());
+    EXPECT_TRUE(std::holds_alternative<FileError>(again.error()));
+    EXPECT_FALSE(message(again.error()).isEmpty());
+    ASSERT_FALSE(captured.has_value());
+    EXPECT_EQ(captured.error().kind(), CaptureError::Kind::failed);
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(demo.readAll(), stored);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "Glimplet Demo.png" });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, CaptureServiceFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);

@@ -1,6 +1,7 @@
 #include "capture/QuickGIFEncoder.h"
 
 #include "capture/GIFTestDecoder.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <csignal>
+#include <QUuid>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace glimplet;
 using namespace glimplet::testing;
@@ -47,17 +50,20 @@ QImage scene(int step)
 // Scoped: the encoder's temporary files go into a folder of the test's own.
 class TemporaryFolderForScratch {
 public:
-    TemporaryFolderForScratch()
-        : m_old(qgetenv("TMPDIR"))
+    // In a fresh folder of its own, or in `folder`.
+    explicit TemporaryFolderForScratch(const QString& folder = {})
+        : m_path(folder.isEmpty() ? m_folder.path() : folder)
+        , m_old(qgetenv("TMPDIR"))
     {
-        qputenv("TMPDIR", m_folder.path().toLocal8Bit());
+        qputenv("TMPDIR", m_path.toLocal8Bit());
     }
     ~TemporaryFolderForScratch() { qputenv("TMPDIR", m_old); }
-    QString path() const { return m_folder.path(); }
-    QStringList files() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString path() const { return m_path; }
+    QStringList files() const { return QDir(m_path).entryList(QDir::Files | QDir::Hidden); }
 
 private:
     QTemporaryDir m_folder;
+    QString m_path;
     QByteArray m_old;
 };
 
@@ -383,9 +389,11 @@ TEST(QuickGIFEncoder, MalformedSingleImageGifsAreRefused)
     }
 }
 
-TEST(QuickGIFEncoder, AWriteFailureLeavesNoFileBehind)
+class QuickGIFEncoderFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(QuickGIFEncoderFullDiskTest, AWriteFailureLeavesNoFileBehind)
 {
-    TemporaryFolderForScratch scratch;
+    TemporaryFolderForScratch scratch(disk.path());
     QTemporaryDir output;
     auto encoder = QuickGIFEncoder::create(256, 256);
     ASSERT_TRUE(encoder);
@@ -400,22 +408,78 @@ TEST(QuickGIFEncoder, AWriteFailureLeavesNoFileBehind)
     ASSERT_TRUE((*encoder)->append(pixelsOf(noise), 0)); // the header only: the frame waits for its delay
     ASSERT_GT(QFileInfo((*encoder)->scratchPath()).size(), 0);
 
-    // The file-size limit makes the kernel refuse the write of the first frame, as a full disk would.
-    rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    // The kernel refuses the write of the first frame.
+    ASSERT_TRUE(disk.makeFull());
     auto appended = (*encoder)->append(pixelsOf(changed), 1);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    disk.makeRoom();
 
     ASSERT_FALSE(appended);
     EXPECT_EQ(appended.error().kind(), CaptureError::Kind::failed);
     encoder->reset();
     EXPECT_EQ(scratch.files(), QStringList());
     EXPECT_EQ(QDir(output.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, QuickGIFEncoderFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
+
+// A crash leaves the recording's file in the temporary folder. At start only ours that nobody holds and
+// that have not changed for a while go: never a live recording of another instance, never anyone else's.
+TEST(QuickGIFEncoder, StartUpRemovesOnlyStaleScratchFilesOfOurs)
+{
+    TemporaryFolderForScratch scratch;
+    const auto scratchName = [] {
+        return QStringLiteral("Glimplet-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+            + QStringLiteral(".partial");
+    };
+    const auto make = [&](const QString& name, qint64 ageSeconds) {
+        const QString path = scratch.path() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a");
+        file.close();
+        const timespec times[2] = { { ::time(nullptr) - ageSeconds, 0 }, { ::time(nullptr) - ageSeconds, 0 } };
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        return path;
+    };
+    constexpr qint64 hours = 3600;
+
+    auto live = QuickGIFEncoder::create(4, 4);
+    ASSERT_TRUE(live);
+    ASSERT_TRUE((*live)->append(pixelsOf(solid(4, 4, qRgb(1, 2, 3))), 0));
+    // Only its lock tells the live file from a crashed one: make it look old.
+    const QString livePath = (*live)->scratchPath();
+    const timespec old[2] = { { ::time(nullptr) - 2 * hours, 0 }, { ::time(nullptr) - 2 * hours, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(livePath).constData(), old, 0), 0);
+
+    const QString crashed = make(scratchName(), 2 * hours);
+    const QString justCreated = make(scratchName(), 0); // perhaps not locked yet by its writer
+    const QStringList foreign = {
+        make(QStringLiteral("Glimplet-not-a-uuid.partial"), 2 * hours),
+        make(scratchName().toLower().replace(QStringLiteral("glimplet-"), QStringLiteral("Glimplet-")), 2 * hours),
+        make(scratchName().replace(QStringLiteral(".partial"), QStringLiteral(".gif")), 2 * hours),
+        make(QStringLiteral("Other-") + scratchName(), 2 * hours),
+    };
+    const QString target = make(QStringLiteral("someone's file"), 2 * hours);
+    const QString link = scratch.path() + QLatin1Char('/') + scratchName();
+    ASSERT_TRUE(QFile::link(target, link));
+    QStringList kept = QStringList { livePath, justCreated, target, link } + foreign;
+    if (::geteuid() == 0) {
+        const QString othersFile = make(scratchName(), 2 * hours);
+        ASSERT_EQ(::chown(QFile::encodeName(othersFile).constData(), 4242, 4242), 0);
+        kept << othersFile;
+    }
+
+    EXPECT_EQ(QuickGIFEncoder::removeStaleScratchFiles(), 1);
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+
+    // The live recording goes on undisturbed.
+    QTemporaryDir output;
+    auto finished = (*live)->finish(1, output.filePath(QStringLiteral("live.gif")));
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(decodeGIF(finished->path));
 }
 
 TEST(QuickGIFEncoder, MovesTheFinishedFileAcrossFileSystemsAndNeverReplaces)

@@ -1,6 +1,7 @@
 #include "capture/ScrollingPNGWriter.h"
 
 #include "capture/CaptureTestImages.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,46 @@ TEST(ScrollingPNGWriter, ATakenDestinationGetsTheNextFreeNameAndIsKept)
     EXPECT_EQ(QImage(*finished).size(), QSize(20, 20));
     EXPECT_EQ(entries(folder.path()).size(), 3);
 }
+
+// On a full disk a scrolling capture fails whether the disk fills before it starts or while it runs, leaves
+// no staging file, and never touches a file that holds its name.
+class ScrollingPNGWriterFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(ScrollingPNGWriterFullDiskTest, FailsAndLeavesNothingBehind)
+{
+    const QString destination = disk.filePath(QStringLiteral("Scroll.png"));
+    QFile existing(destination);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+
+    ASSERT_TRUE(disk.makeFull());
+    auto refused = ScrollingPNGWriter::create(20, destination);
+    disk.makeRoom();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), CaptureError::Kind::failed);
+    EXPECT_EQ(entries(disk.path()), QStringList { "Scroll.png" });
+
+    auto writer = ScrollingPNGWriter::create(64, destination);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(disk.makeFull());
+    const auto finished = [&]() -> std::expected<QString, CaptureError> {
+        for (int strip = 0; strip < 20; ++strip) {
+            if (auto appended = (*writer)->append(randomTexture(64, 64, strip)); !appended)
+                return std::unexpected(appended.error());
+        }
+        return (*writer)->finish();
+    }();
+    disk.makeRoom();
+    ASSERT_FALSE(finished);
+    EXPECT_EQ(finished.error().kind(), CaptureError::Kind::failed);
+    writer->reset();
+    EXPECT_EQ(readAll(destination), "keep me");
+    EXPECT_EQ(entries(disk.path()), QStringList { "Scroll.png" });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ScrollingPNGWriterFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 // A field of /proc/self/status in KiB, or -1.
 static long statusKiB(const char* field)

@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 namespace glimplet::test {
 
@@ -101,6 +103,16 @@ ScriptedReply ScriptedReply::silent()
     return reply;
 }
 
+ScriptedReply ScriptedReply::streaming(qint64 length, QByteArray piece, std::chrono::milliseconds interval)
+{
+    ScriptedReply reply;
+    reply.action = Action::stream;
+    reply.body = std::move(piece);
+    reply.streamLength = length;
+    reply.interval = interval;
+    return reply;
+}
+
 struct LocalHttpServer::Connection {
     QByteArray buffer;
     std::deque<ScriptedReply> answers;
@@ -149,6 +161,17 @@ QUrl LocalHttpServer::url(const QString& pathAndQuery) const
 void LocalHttpServer::enqueue(ScriptedReply reply)
 {
     m_script.push_back(std::move(reply));
+}
+
+std::function<QCoro::Task<HttpResult>(HttpRequest)> LocalHttpServer::transportThrough(HttpClient& client) const
+{
+    return [base = baseUrl(), &client](HttpRequest request) {
+        QUrl local = base;
+        local.setPath(request.url.path());
+        local.setQuery(request.url.query());
+        request.url = local;
+        return client.send(std::move(request));
+    };
 }
 
 bool LocalHttpServer::waitForRequests(int count, std::chrono::milliseconds limit)
@@ -303,6 +326,9 @@ void LocalHttpServer::perform(QTcpSocket* socket, const ScriptedReply& reply)
         connection->finished = true;
         socket->disconnectFromHost();
         return;
+    case ScriptedReply::Action::stream:
+        stream(socket, reply);
+        return;
     case ScriptedReply::Action::respond:
     case ScriptedReply::Action::truncateBody:
         break;
@@ -339,6 +365,43 @@ void LocalHttpServer::perform(QTcpSocket* socket, const ScriptedReply& reply)
     socket->write(out);
     connection->busy = false;
     answerNext(socket);
+}
+
+void LocalHttpServer::stream(QTcpSocket* socket, const ScriptedReply& reply)
+{
+    QByteArray head
+        = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& [name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Transfer-Encoding: chunked\r\n\r\n";
+    socket->write(head);
+
+    // One piece per tick, and none while the socket still holds two: a steady sender, whose replies the
+    // client on this same thread has time to take, and memory stays flat however long the stream is.
+    auto left = std::make_shared<qint64>(std::max<qint64>(reply.streamLength, 0));
+    const QByteArray piece = reply.body.isEmpty() ? QByteArray(1, 'x') : reply.body;
+    auto* pump = new QTimer(socket);
+    connect(pump, &QTimer::timeout, socket, [this, socket, pump, left, piece] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            pump->stop();
+            return;
+        }
+        if (socket->bytesToWrite() > 2 * piece.size())
+            return;
+        const qint64 size = std::min<qint64>(*left, piece.size());
+        socket->write(QByteArray::number(size, 16) + "\r\n" + piece.left(size) + "\r\n");
+        m_streamedBytes += size;
+        *left -= size;
+        if (*left > 0)
+            return;
+        socket->write("0\r\n\r\n");
+        pump->stop();
+        if (Connection* connection = m_state.value(socket)) {
+            connection->busy = false;
+            answerNext(socket);
+        }
+    });
+    pump->start(std::max(reply.interval, std::chrono::milliseconds(1)));
 }
 
 } // namespace glimplet::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
 #include <QByteArray>
@@ -40,6 +41,7 @@ struct ScriptedReply {
         closeWithoutReply, // read the request, then close the connection
         neverAnswer, // read the request and keep the connection open in silence
         truncateBody, // announce the whole body, send half of it, close
+        stream, // send `streamLength` bytes of `body` repeated, chunked, one piece per `interval` (at least 1 ms)
     };
 
     Action action = Action::respond;
@@ -48,11 +50,18 @@ struct ScriptedReply {
     QByteArray body;
     // Waited (real time) after the request is read, before the action.
     std::chrono::milliseconds delay { 0 };
+    // For `stream`: how many body bytes in all, and the time between two pieces. The stream ends early when
+    // the client goes away.
+    qint64 streamLength = 0;
+    std::chrono::milliseconds interval { 1 };
 
     static ScriptedReply withStatus(int status, QByteArray body = {});
     static ScriptedReply json(QByteArray body, int status = 200);
     static ScriptedReply closing();
     static ScriptedReply silent();
+    // A body of `length` bytes sent in pieces of `piece`, one per `interval`.
+    static ScriptedReply streaming(
+        qint64 length, QByteArray piece, std::chrono::milliseconds interval = std::chrono::milliseconds(1));
 };
 
 // An HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for tests. It records every request and answers
@@ -84,6 +93,12 @@ public:
     const QList<RecordedRequest>& requests() const { return m_requests; }
     int requestCount() const { return int(m_requests.size()); }
     int connectionCount() const { return m_connections; }
+    // The body bytes that streamed replies have handed to their sockets so far.
+    qint64 streamedBytes() const { return m_streamedBytes; }
+
+    // Sends each request through `client` to this server instead of the host it names (path and query
+    // kept), so that a client of a service that only talks https can be tried against this plain server.
+    std::function<QCoro::Task<HttpResult>(HttpRequest)> transportThrough(HttpClient& client) const;
 
     // Runs the event loop until `count` requests have arrived or `limit` has passed.
     bool waitForRequests(int count, std::chrono::milliseconds limit = std::chrono::seconds(5));
@@ -98,6 +113,7 @@ private:
     void read(QTcpSocket* socket);
     void answerNext(QTcpSocket* socket);
     void perform(QTcpSocket* socket, const ScriptedReply& reply);
+    void stream(QTcpSocket* socket, const ScriptedReply& reply);
     std::optional<RecordedRequest> parse(Connection& connection, bool& malformed);
 
     QTcpServer* m_server;
@@ -107,6 +123,7 @@ private:
     std::function<ScriptedReply(const RecordedRequest&)> m_handler;
     QList<RecordedRequest> m_requests;
     int m_connections = 0;
+    qint64 m_streamedBytes = 0;
 };
 
 } // namespace glimplet::test

@@ -19,4 +19,12 @@ inline QString writeTestFile(const QTemporaryDir& dir, const QString& name, cons
     return path;
 }
 
+// A user defaults file in `dir` that holds `key` with a value given as its JSON text, the way the file
+// stores it (plain JSON, or a tagged object such as {"data": "<Base64>"}), so that a test can start from a
+// value of any kind, as a hand-edited file or an older version would leave it. Returns the path.
+inline QString defaultsFileWith(const QTemporaryDir& dir, const QString& key, const QByteArray& jsonValue)
+{
+    return writeTestFile(dir, QStringLiteral("defaults.json"), "{\"" + key.toUtf8() + "\": " + jsonValue + "}");
+}
+
 } // namespace glimplet

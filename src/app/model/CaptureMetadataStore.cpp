@@ -30,8 +30,7 @@ QMap<QString, CaptureMetadata> CaptureMetadataStore::load()
         document = Json::parseObject(*data);
     if (!document) {
         qCWarning(logApp).noquote() << "The stored capture metadata cannot be read:" << document.error().text();
-        if (data)
-            m_damagedValue = *data;
+        m_keepAside = true;
         return map;
     }
     for (auto it = document->begin(); it != document->end(); ++it) {
@@ -55,9 +54,9 @@ void CaptureMetadataStore::save(const QMap<QString, CaptureMetadata>& map)
     const JsonResult<QByteArray> encoded = Json::encodeCompact(object);
     if (!encoded)
         return;
-    if (m_damagedValue) {
-        m_defaults.setData(damagedKey, *m_damagedValue);
-        m_damagedValue.reset();
+    if (m_keepAside) {
+        m_defaults.keepAside(key);
+        m_keepAside = false;
     }
     m_defaults.setData(key, *encoded);
 }

@@ -30,7 +30,8 @@ struct CaptureAnalysis {
 class CaptureMetadataStore {
 public:
     static inline const QString key = QStringLiteral("Glimplet.captureMetadata.v1");
-    // Where a stored value that is no JSON object at all is kept before it is first overwritten.
+    // Where a stored value that is no JSON object in a data value (of whatever kind it is) is kept before it
+    // is first overwritten.
     static inline const QString damagedKey = QStringLiteral("Glimplet.captureMetadata.v1.damaged");
     // Text lower than this fraction of the image height is not read.
     static constexpr double minimumTextHeight = 0.008;
@@ -56,7 +57,7 @@ public:
 private:
     UserDefaults& m_defaults;
     std::shared_ptr<TextRecognizer> m_recognizer;
-    std::optional<QByteArray> m_damagedValue;
+    bool m_keepAside = false; // the stored value could not be read; keep it before the first save
 };
 
 } // namespace glimplet

@@ -11,8 +11,13 @@ CaptureStackStore::CaptureStackStore(UserDefaults& defaults)
     : m_defaults(defaults)
 {
     const std::optional<QVariantMap> stored = m_defaults.dictionary(key);
-    if (!stored)
+    if (!stored) {
+        if (m_defaults.contains(key)) {
+            qCWarning(logApp).noquote() << "The stored capture stacks are no dictionary and cannot be read";
+            m_keepAside = true;
+        }
         return;
+    }
     for (auto it = stored->begin(); it != stored->end(); ++it) {
         if (it->typeId() != QMetaType::QString) {
             qCWarning(logApp).noquote() << "Skipping the stack entry of" << it.key() << "that holds no text";
@@ -44,6 +49,10 @@ void CaptureStackStore::remove(const QUrl& url)
 
 void CaptureStackStore::write()
 {
+    if (m_keepAside) {
+        m_defaults.keepAside(key);
+        m_keepAside = false;
+    }
     QVariantMap stored;
     for (auto it = m_membership.begin(); it != m_membership.end(); ++it)
         stored.insert(it.key(), it.value());

@@ -17,8 +17,11 @@ class UserDefaults;
 class CaptureStackStore {
 public:
     static inline const QString key = QStringLiteral("Glimplet.captureStacks.v1");
+    // Where a stored value that is no dictionary is kept before it is first overwritten.
+    static inline const QString damagedKey = QStringLiteral("Glimplet.captureStacks.v1.damaged");
 
-    // Reads the stored membership. Entries whose value is not text are skipped; the others are kept.
+    // Reads the stored membership. Entries whose value is not text are skipped; the others are kept. A stored
+    // value that is no dictionary gives no membership and is kept aside at the first write.
     explicit CaptureStackStore(UserDefaults& defaults);
 
     const QMap<QString, QString>& membership() const { return m_membership; }
@@ -35,6 +38,7 @@ private:
 
     UserDefaults& m_defaults;
     QMap<QString, QString> m_membership;
+    bool m_keepAside = false;
 };
 
 } // namespace glimplet

@@ -4,10 +4,12 @@
 #include "app/shell/AvatarPhotoSourceAdapter.h"
 #include "app/shell/SettingsView.h"
 #include "app/shell/SingleInstance.h"
+#include "capture/QuickGIFEncoder.h"
 #include "platform/log/Log.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QUrl>
 #include <cstdio>
 
@@ -72,6 +74,10 @@ int GlimpletApp::run(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Glimplet"));
     QApplication::setApplicationName(QStringLiteral("Glimplet"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A quick GIF's file in the temporary folder outlives a crash; clear those of earlier runs away from the
+    // main thread.
+    QThreadPool::globalInstance()->start([] { QuickGIFEncoder::removeStaleScratchFiles(); });
 
     // The mascot's own head can show the photos of a saved avatar profile.
     AvatarPhotoSourceAdapter::installShared();

@@ -1,5 +1,7 @@
 #include "characters/service/AvatarTraitAnalysisError.h"
 
+#include "characters/service/ServiceMessage.h"
+
 namespace glimplet {
 
 QString AvatarTraitAnalysisError::message() const
@@ -21,10 +23,10 @@ QString AvatarTraitAnalysisError::message() const
 QString describe(const AvatarTraitAnalysisFailure& failure)
 {
     if (const auto* own = std::get_if<AvatarTraitAnalysisError>(&failure))
-        return own->message();
+        return ServiceMessages::shortened(own->message());
     if (const auto* transport = std::get_if<HttpError>(&failure))
-        return transport->detail;
-    return std::get<JsonError>(failure).text();
+        return ServiceMessages::shortened(transport->detail);
+    return ServiceMessages::shortened(std::get<JsonError>(failure).text());
 }
 
 } // namespace glimplet

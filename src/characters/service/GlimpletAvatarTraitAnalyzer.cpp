@@ -113,6 +113,9 @@ QCoro::Task<AvatarTraitAnalysisResult> GlimpletAvatarTraitAnalyzer::analyze(QLis
     request.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
     request.body = std::move(*body);
     request.timeout = 30s;
+    request.deadline = 90s;
+    // The reply is a small JSON record of traits.
+    request.maxResponseBytes = 1024 * 1024;
     auto pending = transport(std::move(request));
     const HttpResult reply = co_await pending;
     if (!reply)

@@ -1,5 +1,6 @@
 #include "characters/service/RemoteCharacterGenerator.h"
 
+#include "characters/service/ServiceMessage.h"
 #include "platform/bundle/BundleInfo.h"
 #include "platform/json/Json.h"
 
@@ -16,6 +17,10 @@ const QString kUnavailableMessage
     = QStringLiteral("Character generation is unavailable right now. Try again later.");
 const QString kGenerateUnconfiguredMessage = QStringLiteral(
     "The image-generation service isn\u2019t configured in this build. Your local library is unchanged.");
+// A status reply is a few fields; a generated image comes as Base64 PNG of a few megabytes.
+constexpr qint64 kAvailabilityReplyBytes = 64 * 1024;
+constexpr qint64 kGenerationReplyBytes = 32 * 1024 * 1024;
+
 const QString kGenerateUnfinishedMessage = QStringLiteral(
     "The image request did not finish. Your allowance is unchanged. Retry only when you\u2019re ready.");
 
@@ -87,6 +92,8 @@ QCoro::Task<CharacterAvailabilityResult> RemoteCharacterGenerator::availability(
     request.method = QByteArrayLiteral("GET");
     request.url = *endpoint;
     request.timeout = 15s;
+    request.deadline = 30s;
+    request.maxResponseBytes = kAvailabilityReplyBytes;
     auto pending = m_transport(std::move(request));
     const HttpResult reply = co_await pending;
     if (!reply)
@@ -101,6 +108,9 @@ QCoro::Task<CharacterAvailabilityResult> RemoteCharacterGenerator::availability(
         auto availability = CharacterServiceAvailability::fromJson(*object);
         if (!availability)
             co_return std::unexpected(CharacterServiceError(availability.error()));
+        // The message is shown as it stands.
+        if (availability->message)
+            availability->message = ServiceMessages::shortened(*availability->message);
         co_return *availability;
     }
     co_return CharacterServiceAvailability { false, QStringLiteral("service_unavailable"),
@@ -123,6 +133,8 @@ QCoro::Task<CharacterGenerationResult> RemoteCharacterGenerator::generate(Charac
     request.headers = { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } };
     request.body = std::move(*body);
     request.timeout = 180s;
+    request.deadline = 300s;
+    request.maxResponseBytes = kGenerationReplyBytes;
     auto pending = m_transport(std::move(request));
     const HttpResult reply = co_await pending;
     if (!reply)

@@ -1,5 +1,6 @@
 #include "characters/service/ServiceTransport.h"
 
+#include "characters/service/ServiceMessage.h"
 #include "platform/json/Json.h"
 
 namespace glimplet::ServiceTransports {
@@ -24,7 +25,7 @@ std::optional<QString> errorMessage(const QByteArray& body)
     const QJsonValue message = error.toObject().value(QStringLiteral("message"));
     if (!message.isString())
         return std::nullopt;
-    return message.toString();
+    return ServiceMessages::shortened(message.toString());
 }
 
 std::optional<QUrl> parseAddress(const QString& text)

@@ -19,7 +19,7 @@ namespace ServiceTransports {
 ServiceTransport standard();
 
 // The service's own message from a failure body like {"error": {"message": "…"}}, which both services
-// send; nothing when the body has another shape.
+// send, cut to a length fit to show (see ServiceMessages); nothing when the body has another shape.
 std::optional<QString> errorMessage(const QByteArray& body);
 
 // An address from the bundle information: nothing when the text is empty or no absolute URL.

@@ -600,6 +600,16 @@ void UserDefaults::remove(const QString& key)
     Q_EMIT changed(key);
 }
 
+void UserDefaults::keepAside(const QString& key)
+{
+    const auto found = m_values.constFind(key);
+    if (found == m_values.cend())
+        return;
+    const QString asideKey = key + QStringLiteral(".damaged");
+    qCWarning(logPlatform).noquote() << "Kept the unreadable value of" << key << "aside as" << asideKey;
+    setValue(asideKey, *found);
+}
+
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
     auto stored = normalized(value);

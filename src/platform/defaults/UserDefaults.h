@@ -64,6 +64,10 @@ public:
     // Stored as the URL's text, so the file stays readable.
     void setUrl(const QString& key, const QUrl& value);
     void remove(const QString& key);
+    // Copies the value under `key`, whatever its kind, to `key` + ".damaged" (replacing an older copy there),
+    // so that a value its reader could not make sense of survives the write that replaces it. Nothing
+    // stored, nothing copied.
+    void keepAside(const QString& key);
 
     // Writes pending changes now. Returns false when the file could not be written, or must not be
     // because another holder has its lock.

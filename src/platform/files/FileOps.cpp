@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,15 @@ QString stagingNameBeside(const QString& target)
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".partial");
 }
 
+// The file a write to `path` lands in: a link is followed to the file it names, so that it stays a link.
+QString followLinks(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
 // Renames without replacing. Falls back to link + unlink on file systems without RENAME_NOREPLACE,
 // and to claiming the name with an exclusive create where hard links are refused too.
 FileResult<void> renameNoReplace(const QString& from, const QString& to)
@@ -147,30 +157,42 @@ FileResult<void> renameReplacing(const QString& from, const QString& to)
     return failure(errno, QStringLiteral("Cannot move %1 to %2").arg(from, to));
 }
 
-// Copies what `source` reads into a staging file beside `to`, gives it `mode`, and renames it into place, so
-// that `to` appears whole or not at all. The staging file never outlives a failure.
-FileResult<void> copyThroughStaging(
-    int source, mode_t mode, const QString& from, const QString& to, bool replace)
+// Fills a staging file beside `to` through `fill` (false with errno set when it fails), gives it `mode`
+// (nothing: the mode new files get, umask applied), puts it on the disk and renames it into place, so that
+// `to` appears whole or not at all. Every byte goes out with a checked system call and is synced before the
+// rename: a full disk fails here, never after the old file was replaced by an empty one. The staging file
+// never outlives a failure; `what` names the operation in the error.
+FileResult<void> placeThroughStaging(const std::function<bool(int)>& fill, std::optional<mode_t> mode,
+    const QString& to, bool replace, const QString& what)
 {
     const QString staging = stagingNameBeside(to);
     const QByteArray stagingPath = nativePath(staging);
-    const int target = openRetrying(stagingPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (target < 0)
-        return failure(errno, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
-    bool copied = copyContents(source, target) && ::fchmod(target, mode) == 0 && ::fsync(target) == 0;
+    const int fd
+        = openRetrying(stagingPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
+    if (fd < 0)
+        return failure(errno, what);
+    bool written = fill(fd) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
     int error = errno;
-    if (::close(target) != 0 && copied) {
-        copied = false;
+    if (::close(fd) != 0 && written) {
+        written = false;
         error = errno;
     }
-    if (!copied) {
+    if (!written) {
         ::unlink(stagingPath.constData());
-        return failure(error, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
+        return failure(error, what);
     }
     auto placed = replace ? renameReplacing(staging, to) : renameNoReplace(staging, to);
     if (!placed)
         ::unlink(stagingPath.constData());
     return placed;
+}
+
+// Copies what `source` reads into place at `to` through a staging file (see placeThroughStaging).
+FileResult<void> copyThroughStaging(
+    int source, mode_t mode, const QString& from, const QString& to, bool replace)
+{
+    return placeThroughStaging([source](int target) { return copyContents(source, target); }, mode, to,
+        replace, QStringLiteral("Cannot copy %1 to %2").arg(from, to));
 }
 
 } // namespace
@@ -179,28 +201,19 @@ namespace FileOps {
 
 FileResult<void> writeAtomically(const QString& path, const QByteArray& data, mode_t mode)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const bool folderMissing = !QFileInfo(folderOf(path)).isDir();
-        const auto kind = folderMissing                     ? FileError::Kind::NotFound
-            : file.error() == QFileDevice::PermissionsError ? FileError::Kind::Permission
-                                                            : FileError::Kind::Io;
-        return failure(kind, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    }
-    if (mode != 0 && ::fchmod(file.handle(), mode) != 0) {
-        const int error = errno;
-        file.cancelWriting();
-        return failure(error, QStringLiteral("Cannot set the mode of %1").arg(path));
-    }
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failure(FileError::Kind::Io, QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        return failure(
-            FileError::Kind::Io, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {};
+    const QString target = followLinks(path);
+    struct stat existing { };
+    const bool exists = ::stat(nativePath(target).constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return failure(FileError::Kind::Invalid, QStringLiteral("Cannot write %1: not a file").arg(path));
+    // Without a mode of its own the file keeps the old one's, or gets what new files get.
+    std::optional<mode_t> finalMode;
+    if (mode != 0)
+        finalMode = mode;
+    else if (exists)
+        finalMode = existing.st_mode & 07777;
+    return placeThroughStaging([&data](int fd) { return writeAll(fd, data.constData(), data.size()); },
+        finalMode, target, true, QStringLiteral("Cannot write %1").arg(path));
 }
 
 FileResult<void> createNew(const QString& path, const QByteArray& data, mode_t mode)

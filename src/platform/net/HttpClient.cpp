@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace glimplet {
@@ -26,7 +27,7 @@ std::optional<QByteArray> httpHeaderValue(const HttpHeaders& headers, const QByt
 struct HttpClient::Transfer {
     QPointer<QNetworkReply> reply;
     QByteArray body;
-    std::optional<qint64> maxBytes;
+    qint64 maxBytes = HttpRequest::defaultMaxResponseBytes;
     // Set when we ended the transfer ourselves, so the reply's own error (always "cancelled") is not used.
     std::optional<HttpError> failure;
 
@@ -43,9 +44,10 @@ struct HttpClient::Transfer {
     {
         if (failure || !reply)
             return;
-        body += reply->readAll();
-        if (maxBytes && body.size() > *maxBytes)
-            fail(HttpErrorKind::tooLarge, QStringLiteral("response larger than %1 bytes").arg(*maxBytes));
+        // Never more than one byte past the limit is kept: the rest of a huge body stays unread.
+        body += reply->read(maxBytes + 1 - body.size());
+        if (body.size() > maxBytes)
+            fail(HttpErrorKind::tooLarge, QStringLiteral("response larger than %1 bytes").arg(maxBytes));
     }
 };
 
@@ -111,15 +113,19 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
     QNetworkReply* reply = dispatch(request);
     auto transfer = std::make_shared<Transfer>();
     transfer->reply = reply;
-    transfer->maxBytes = request.maxResponseBytes;
+    transfer->maxBytes = std::max<qint64>(request.maxResponseBytes, 0);
     m_inFlight.insert(reply, transfer);
 
+    // Every handler of ours hangs on this, so that ours alone are cut off at the end: the reply's own
+    // connections must stay, or an abort would never reach the network thread, which then reads the rest of
+    // the body into the void.
+    QObject watcher;
     // The time-out counts silence, not the whole transfer: a large download that keeps moving is fine.
     QTimer silence;
     silence.setSingleShot(true);
     const bool timed = request.timeout.count() > 0;
     const auto timeout = request.timeout;
-    QObject::connect(&silence, &QTimer::timeout, reply, [transfer, timeout] {
+    QObject::connect(&silence, &QTimer::timeout, &watcher, [transfer, timeout] {
         transfer->fail(HttpErrorKind::timeout, QStringLiteral("no progress for %1 ms").arg(timeout.count()));
     });
     auto keepAlive = [&silence, timed, timeout] {
@@ -127,19 +133,25 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
             silence.start(timeout);
     };
     keepAlive();
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, keepAlive);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, keepAlive);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer] { transfer->take(); });
-    if (transfer->maxBytes) {
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer] {
-            const QVariant length = transfer->reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > *transfer->maxBytes)
-                transfer->fail(HttpErrorKind::tooLarge,
-                    QStringLiteral("announced %1 bytes, at most %2 accepted")
-                        .arg(length.toLongLong())
-                        .arg(*transfer->maxBytes));
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    if (request.deadline.count() > 0) {
+        QObject::connect(&deadline, &QTimer::timeout, &watcher, [transfer, limit = request.deadline] {
+            transfer->fail(HttpErrorKind::timeout, QStringLiteral("not finished within %1 ms").arg(limit.count()));
         });
+        deadline.start(request.deadline);
     }
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &watcher, keepAlive);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &watcher, keepAlive);
+    QObject::connect(reply, &QNetworkReply::readyRead, &watcher, [transfer] { transfer->take(); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &watcher, [transfer] {
+        const QVariant length = transfer->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > transfer->maxBytes)
+            transfer->fail(HttpErrorKind::tooLarge,
+                QStringLiteral("announced %1 bytes, at most %2 accepted")
+                    .arg(length.toLongLong())
+                    .arg(transfer->maxBytes));
+    });
     std::optional<std::stop_callback<std::function<void()>>> onStop;
     if (request.stopToken.stop_possible()) {
         onStop.emplace(request.stopToken, std::function<void()>([transfer] {
@@ -151,7 +163,8 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
 
     onStop.reset();
     silence.stop();
-    reply->disconnect();
+    deadline.stop();
+    QObject::disconnect(reply, nullptr, &watcher, nullptr);
     // The client is still alive here: its destructor aborts every reply, which resumes us inside it.
     m_inFlight.remove(reply);
     reply->deleteLater();

@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
 #include "support/TemporaryDataHome.h"
+#include "support/TestFiles.h"
 
 #include <QImage>
 #include <QJsonDocument>
@@ -98,15 +99,31 @@ TEST(CaptureMetadataStore, aMalformedRecordIsSkippedAndTheOthersKept)
 
 TEST(CaptureMetadataStore, aStoredValueThatIsNoObjectIsKeptAsideBeforeTheFirstSave)
 {
-    for (const QByteArray& damaged : { json("not json at all"), json(R"(["an", "array"])") }) {
-        UserDefaults defaults { QString() };
-        defaults.setData(CaptureMetadataStore::key, damaged);
+    // Whatever its kind: a hand-edited file or an older version may have stored anything under the key.
+    const char* damagedValues[] = {
+        R"({"data": "bm90IGpzb24gYXQgYWxs"})", // data, "not json at all"
+        R"({"data": "WyJhbiIsICJhcnJheSJd"})", // data, ["an", "array"]
+        R"("{\"/c/old.png\": {\"labels\": [], \"suggestedLabels\": [], \"recognizedText\": \"\"}}")",
+        R"({"dictionary": {"/c/old.png": {"dictionary": {"labels": ["Work"]}}}})",
+        R"(["/c/old.png"])",
+        R"(7)",
+        R"({"double": 2.5})",
+        R"(true)",
+    };
+    for (const char* damaged : damagedValues) {
+        SCOPED_TRACE(damaged);
+        QTemporaryDir dir;
+        UserDefaults defaults(defaultsFileWith(dir, CaptureMetadataStore::key, damaged));
+        const std::optional<QVariant> stored = defaults.object(CaptureMetadataStore::key);
+        ASSERT_TRUE(stored.has_value());
         CaptureMetadataStore store(defaults, nullptr);
         EXPECT_TRUE(store.load().isEmpty());
         EXPECT_FALSE(defaults.contains(CaptureMetadataStore::damagedKey)) << "nothing is written by loading";
         store.save({ { "/c/a.png", record({ "A" }, {}, "") } });
-        EXPECT_EQ(defaults.data(CaptureMetadataStore::damagedKey), damaged);
+        EXPECT_EQ(defaults.object(CaptureMetadataStore::damagedKey), stored);
         EXPECT_EQ(CaptureMetadataStore(defaults, nullptr).load().keys(), QStringList({ "/c/a.png" }));
+        store.save({});
+        EXPECT_EQ(defaults.object(CaptureMetadataStore::damagedKey), stored) << "kept once, never replaced";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 
 #include <QSignalSpy>
 
@@ -54,4 +55,36 @@ TEST(CaptureStackStore, assignAndRemoveWriteTheWholeMapThrough)
     EXPECT_EQ(writes.size(), 5) << "removing a membership that does not exist still writes the map";
     EXPECT_EQ(defaults.dictionary(CaptureStackStore::key).value().keys(), QStringList({ "/c/a.png" }));
     EXPECT_EQ(CaptureStackStore(defaults).stackID(file("/c/a.png")), second);
+}
+
+TEST(CaptureStackStore, aStoredValueThatIsNoDictionaryIsKeptAsideBeforeTheFirstWrite)
+{
+    const char* damagedValues[] = {
+        R"("/c/a.png 8F2E4B1A-0C3D-4E5F-9A8B-7C6D5E4F3A2B")",
+        R"({"data": "eyIvYy9hLnBuZyI6ICI4RjJFIn0="})",
+        R"([{"dictionary": {"/c/a.png": "8F2E4B1A-0C3D-4E5F-9A8B-7C6D5E4F3A2B"}}])",
+        R"(42)",
+    };
+    for (const char* damaged : damagedValues) {
+        SCOPED_TRACE(damaged);
+        QTemporaryDir dir;
+        UserDefaults defaults(defaultsFileWith(dir, CaptureStackStore::key, damaged));
+        const std::optional<QVariant> stored = defaults.object(CaptureStackStore::key);
+        ASSERT_TRUE(stored.has_value());
+        CaptureStackStore store(defaults);
+        EXPECT_TRUE(store.membership().isEmpty());
+        EXPECT_FALSE(defaults.contains(CaptureStackStore::damagedKey)) << "nothing is written by reading";
+        const QUuid stack = QUuid::createUuid();
+        store.assign(file("/c/b.png"), stack);
+        EXPECT_EQ(defaults.object(CaptureStackStore::damagedKey), stored);
+        EXPECT_EQ(CaptureStackStore(defaults).stackID(file("/c/b.png")), stack);
+        store.remove(file("/c/b.png"));
+        EXPECT_EQ(defaults.object(CaptureStackStore::damagedKey), stored) << "kept once, never replaced";
+    }
+
+    // A dictionary is read entry by entry and needs no copy.
+    UserDefaults defaults { QString() };
+    defaults.setDictionary(CaptureStackStore::key, { { "/c/a.png", 42 } });
+    CaptureStackStore(defaults).remove(file("/c/a.png"));
+    EXPECT_FALSE(defaults.contains(CaptureStackStore::damagedKey));
 }

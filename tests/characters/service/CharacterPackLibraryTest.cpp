@@ -1,6 +1,7 @@
 #include "characters/service/CharacterPackLibrary.h"
 
 #include "characters/service/CharacterGenerationMetadata.h"
+#include "support/FullDisk.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -172,5 +173,36 @@ TEST_F(CharacterPackLibraryTest, NormalisationRelabelsOnlyOldImagesOfLegacyOwner
 }
 
 } // namespace
+
+// On a full disk the library's state and images stay as they were and the save reports why it failed.
+class CharacterPackLibraryFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(CharacterPackLibraryFullDiskTest, AFailedSaveKeepsTheStoredFiles)
+{
+    const CharacterPackLibrary lib(disk.filePath(QStringLiteral("CharacterPacks")));
+    ASSERT_TRUE(lib.save(CharacterPackState::empty()).has_value());
+    ASSERT_TRUE(lib.write(QByteArray(600, 'p'), QStringLiteral("A.png")).has_value());
+    const QString folder = disk.filePath(QStringLiteral("CharacterPacks"));
+    const auto read = [&](const char* name) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray state = read("library.json");
+    ASSERT_FALSE(state.isEmpty());
+
+    ASSERT_TRUE(disk.makeFull());
+    const auto saved = lib.save(CharacterPackState::empty());
+    const auto written = lib.write(QByteArray(900, 'q'), QStringLiteral("A.png"));
+    disk.makeRoom();
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_FALSE(saved.error().message.isEmpty());
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(read("library.json"), state);
+    EXPECT_EQ(read("A.png"), QByteArray(600, 'p'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({ "A.png", "library.json" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, CharacterPackLibraryFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 } // namespace glimplet

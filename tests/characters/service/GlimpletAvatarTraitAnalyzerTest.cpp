@@ -1,6 +1,8 @@
 #include "characters/service/GlimpletAvatarTraitAnalyzer.h"
 
+#include "characters/service/ServiceMessage.h"
 #include "platform/bundle/BundleInfo.h"
+#include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
 
@@ -123,6 +125,7 @@ TEST(GlimpletAvatarTraitAnalyzer, PostsTheSelectedFramesAsFullSizeJpeg)
     EXPECT_EQ(request.headers,
         (HttpHeaders { { QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json") } }));
     EXPECT_EQ(request.timeout, 30s);
+    EXPECT_EQ(request.deadline, 90s);
 
     // Compact, one key, and every solidus of the Base64 text escaped.
     EXPECT_TRUE(request.body.startsWith(R"({"frames":[")"));
@@ -245,6 +248,31 @@ TEST(GlimpletAvatarTraitAnalyzer, MapsEachReplyToTraitsOrAFailure)
             break;
         }
     }
+}
+
+// Through the real client and a local server: the traits reply is read only up to what a record of traits
+// can need, and the service's words are cut short before the user sees them.
+TEST(GlimpletAvatarTraitAnalyzer, RepliesAreBoundedAndTheServicesWordsCutShort)
+{
+    test::LocalHttpServer server;
+    HttpClient client;
+    GlimpletAvatarTraitAnalyzer analyzer(kEndpoint, server.transportThrough(client));
+    const QList<AvatarCaptureFrame> frames { frame(AvatarCapturePose::neutral, 16) };
+
+    const qint64 huge = 64 * 1024 * 1024;
+    server.enqueue(test::ScriptedReply::streaming(huge, QByteArray(64 * 1024, 'x')));
+    const auto flooded = runTask(analyzer.analyze(frames));
+    ASSERT_TRUE(flooded && !flooded->has_value());
+    EXPECT_EQ(std::get<HttpError>(flooded->error()).kind, HttpErrorKind::tooLarge);
+    EXPECT_LT(server.streamedBytes(), 4 * 1024 * 1024);
+
+    const QString longWords = QString(100'000, QLatin1Char('w'));
+    server.enqueue(test::ScriptedReply::json(R"({"error": {"message": ")" + longWords.toUtf8() + R"("}})", 500));
+    const auto refused = runTask(analyzer.analyze(frames));
+    ASSERT_TRUE(refused && !refused->has_value());
+    const QString shown = describe(refused->error());
+    EXPECT_EQ(shown.size(), ServiceMessages::maxLength);
+    EXPECT_TRUE(longWords.startsWith(shown.chopped(1)));
 }
 
 } // namespace glimplet

@@ -1,6 +1,8 @@
 #include "characters/service/RemoteCharacterGenerator.h"
 
+#include "characters/service/ServiceMessage.h"
 #include "platform/bundle/BundleInfo.h"
+#include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
 
@@ -130,6 +132,7 @@ TEST(RemoteCharacterGenerator, AvailabilityFollowsTheStatusOfTheReply)
         ASSERT_EQ(service.sent.size(), 1);
         EXPECT_EQ(service.sent.first().method, QByteArray("GET"));
         EXPECT_EQ(service.sent.first().timeout, 15s);
+        EXPECT_EQ(service.sent.first().deadline, 30s);
         EXPECT_TRUE(service.sent.first().body.isEmpty());
     }
 }
@@ -159,6 +162,7 @@ TEST(RemoteCharacterGenerator, ImageRequestSendsSortedJsonAndReadsTheReply)
     const HttpRequest& sent = service.sent.first();
     EXPECT_EQ(sent.method, QByteArray("POST"));
     EXPECT_EQ(sent.timeout, 180s);
+    EXPECT_EQ(sent.deadline, 300s);
     EXPECT_EQ(httpHeaderValue(sent.headers, "content-type"), QByteArray("application/json"));
     EXPECT_EQ(sent.body,
         QByteArray(R"({"changes":{},"photo":"/9g=","photoChanged":true,"poseIndex":3,"requestID":"R",)"
@@ -197,6 +201,78 @@ TEST(RemoteCharacterGenerator, ImageRequestFailuresNameTheirCause)
         if (failure && c.failure) {
             EXPECT_EQ(failure->message, *c.failure);
         }
+    }
+}
+
+// Through the real client and a local server: a reply is read only up to what it can need, and the
+// service's words reach the user (and the stored library) cut short.
+TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
+{
+    test::LocalHttpServer server;
+    HttpClient client;
+    RemoteCharacterGenerator generator(kEndpoint, server.transportThrough(client));
+    const QByteArray piece(64 * 1024, 'x');
+    const QString longWords = QString(20'000, QLatin1Char('w')); // more than is shown, less than a reply may hold
+    const QByteArray longError = R"({"error": {"message": ")" + longWords.toUtf8() + R"("}})";
+
+    const qint64 hugeStatus = 8 * 1024 * 1024;
+    server.enqueue(test::ScriptedReply::streaming(hugeStatus, piece));
+    const auto availability = runTask(generator.availability());
+    ASSERT_TRUE(availability && !availability->has_value());
+    EXPECT_EQ(std::get<HttpError>(availability->error()).kind, HttpErrorKind::tooLarge);
+    EXPECT_LT(server.streamedBytes(), 2 * 1024 * 1024);
+
+    for (const int status : { 503, 200 }) {
+        SCOPED_TRACE(status);
+        server.enqueue(status == 200
+                ? test::ScriptedReply::json(R"({"available": false, "message": ")" + longWords.toUtf8() + R"("})")
+                : test::ScriptedReply::json(longError, status));
+        const auto refused = runTask(generator.availability());
+        ASSERT_TRUE(refused);
+        ASSERT_TRUE(refused->has_value()) << describe(refused->error()).toStdString();
+        ASSERT_TRUE((*refused)->message.has_value());
+        EXPECT_EQ((*refused)->message->size(), ServiceMessages::maxLength);
+        EXPECT_TRUE(longWords.startsWith((*refused)->message->chopped(1)));
+    }
+
+    const qint64 hugeImage = 512 * 1024 * 1024;
+    const qint64 streamedBefore = server.streamedBytes();
+    // Paced so that a client on this thread keeps up with it, as with a real server.
+    server.enqueue(test::ScriptedReply::streaming(hugeImage, QByteArray(256 * 1024, 'x'), 4ms));
+    const auto image = runTask(generator.generate({}));
+    ASSERT_TRUE(image && !image->has_value());
+    EXPECT_EQ(std::get<HttpError>(image->error()).kind, HttpErrorKind::tooLarge);
+    // A generated image may take some megabytes, but the stream is cut off there, not read to its end (how
+    // far the server got by then depends on how busy the machine is, hence the wide margin).
+    EXPECT_LT(server.streamedBytes() - streamedBefore, hugeImage / 2);
+
+    server.enqueue(test::ScriptedReply::json(longError, 400));
+    const auto refusedImage = runTask(generator.generate({}));
+    ASSERT_TRUE(refusedImage && !refusedImage->has_value());
+    EXPECT_EQ(describe(refusedImage->error()).size(), ServiceMessages::maxLength);
+}
+
+TEST(ServiceMessages, CutsLongTextsToTheMaximumWithoutSplittingACharacter)
+{
+    const QString emoji = QStringLiteral("\U0001F600"); // two UTF-16 units
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const QString fits(ServiceMessages::maxLength, QLatin1Char('a'));
+    const QString cut = fits.left(ServiceMessages::maxLength - 1) + QChar(0x2026);
+    const Case cases[] = {
+        { QString(), QString() },
+        { fits, fits },
+        { fits + QLatin1Char('b'), cut },
+        // The pair that would be split at the cut goes whole.
+        { fits.left(ServiceMessages::maxLength - 2) + emoji + QStringLiteral("tail"),
+            fits.left(ServiceMessages::maxLength - 2) + QChar(0x2026) },
+    };
+    for (const Case& c : cases) {
+        const QString shortened = ServiceMessages::shortened(c.text);
+        EXPECT_EQ(shortened, c.expected);
+        EXPECT_LE(shortened.size(), ServiceMessages::maxLength);
     }
 }
 

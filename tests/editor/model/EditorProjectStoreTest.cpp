@@ -1,5 +1,6 @@
 #include "editor/model/EditorProjectStore.h"
 
+#include "support/FullDisk.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -737,5 +738,39 @@ TEST_F(EditorProjectStoreTest, ReportsFolderAndWriteFailures)
     EXPECT_EQ(blocked.error().path, projectPath);
     EXPECT_EQ(readFile(sidecarPath), kBackdropBytes);
 }
+
+// On a full disk a save fails and leaves the project and its sidecars exactly as they were.
+class EditorProjectStoreFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(EditorProjectStoreFullDiskTest, ASaveFailsAndKeepsTheStoredProject)
+{
+    EditorProjectStore store;
+    const QString capture = disk.filePath(QStringLiteral("Screenshot.png"));
+    EditorProjectSnapshot snapshot = fullSnapshot();
+    snapshot.backgroundImageData = QByteArray(2000, 'i');
+    ASSERT_TRUE(store.save(snapshot, capture).has_value());
+    const auto stored = folderContents(disk.path());
+
+    EditorProjectSnapshot changed = snapshot;
+    changed.padding = 12;
+    EditorProjectSnapshot newBackdrop = snapshot;
+    newBackdrop.backgroundImageAssetName = EditorProjectStore::makeAssetName();
+    const std::pair<EditorProjectSnapshot, EditorProjectError::Kind> saves[] = {
+        { changed, EditorProjectError::Kind::writeProject },
+        { newBackdrop, EditorProjectError::Kind::writeSidecar },
+    };
+    for (const auto& [edited, failure] : saves) {
+        ASSERT_TRUE(disk.makeFull());
+        const auto saved = store.save(edited, capture);
+        disk.makeRoom();
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_EQ(saved.error().kind, failure);
+        EXPECT_EQ(folderContents(disk.path()), stored);
+    }
+    EXPECT_EQ(store.load(capture).value(), snapshot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, EditorProjectStoreFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 } // namespace glimplet

@@ -4,6 +4,8 @@
 #include "editor/model/EditorStylePreferences.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageEncoder.h"
+#include "support/FullDisk.h"
+#include "support/LogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -215,5 +217,40 @@ TEST_F(RecipeLibraryTest, FailedSaveKeepsTheRecipesInMemory)
     ASSERT_EQ(library->customRecipes().size(), 1);
     EXPECT_EQ(library->customRecipes()[0].name, "Kept");
 }
+
+// On a full disk the recipes file stays as it was, the failure is logged, and the next save writes all.
+class RecipeLibraryFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(RecipeLibraryFullDiskTest, AFailedSaveKeepsTheFileAndIsLogged)
+{
+    UserDefaults defaults { QString() };
+    const auto prefs = std::make_shared<EditorStylePreferences>(defaults);
+    const QString folder = disk.filePath(QStringLiteral("Glimplet"));
+    const QString recipes = folder + QStringLiteral("/Recipes.json");
+    const auto read = [&] {
+        QFile file(recipes);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EditorDocument doc(std::nullopt, prefs);
+    MacRecipeLibrary library(folder, defaults);
+    library.saveCurrentTreatment(QStringLiteral("First"), doc);
+    const QByteArray stored = read();
+    ASSERT_FALSE(stored.isEmpty());
+
+    test::LogCapture log;
+    ASSERT_TRUE(disk.makeFull());
+    library.saveCurrentTreatment(QStringLiteral("Second"), doc);
+    disk.makeRoom();
+    EXPECT_EQ(read(), stored);
+    EXPECT_TRUE(log.all().contains(QStringLiteral("could not save recipes"))) << log.all().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "Recipes.json" });
+    EXPECT_EQ(library.customRecipes().size(), 2);
+
+    library.saveCurrentTreatment(QStringLiteral("Third"), doc);
+    EXPECT_EQ(QJsonDocument::fromJson(read()).array().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, RecipeLibraryFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 } // namespace glimplet

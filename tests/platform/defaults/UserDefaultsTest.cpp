@@ -1,5 +1,8 @@
 #include "platform/defaults/UserDefaults.h"
 
+#include "support/FullDisk.h"
+#include "support/LogCapture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,21 +30,7 @@ void put(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
-// Collects warnings while alive.
-class LogCapture {
-public:
-    LogCapture() { s_messages.clear(), m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QString all() const { return s_messages.join('\n'); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        s_messages << message;
-    }
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
+using test::LogCapture;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -367,6 +356,38 @@ TEST_F(UserDefaultsTest, HandEditedPlainNumbersReadByTheirForm)
     EXPECT_EQ(defaults.object("whole")->typeId(), QMetaType::LongLong);
     EXPECT_EQ(defaults.object("fraction")->typeId(), QMetaType::Double);
 }
+
+// A full disk once turned a defaults file into an empty one and reported success: every label, text and
+// setting was gone. The write must fail, the file stay as it was, and the change wait for the next flush.
+class UserDefaultsFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(UserDefaultsFullDiskTest, AFailedWriteKeepsTheFileAndTheChangeForLater)
+{
+    const QString file = disk.filePath(QStringLiteral("defaults.json"));
+    UserDefaults defaults(file);
+    defaults.setString("label", QStringLiteral("Receipt"));
+    ASSERT_TRUE(defaults.flush());
+    const QByteArray stored = contents(file);
+
+    defaults.setString("recognizedText", QString(400, QLatin1Char('t')));
+    LogCapture log;
+    ASSERT_TRUE(disk.makeFull());
+    const bool written = defaults.flush();
+    disk.makeRoom();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(file), stored);
+    EXPECT_TRUE(log.all().contains("Cannot write the user defaults")) << log.all().toStdString();
+    // No staging file is left behind (the lock file beside it is the writer's, and stays).
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "defaults.json", "defaults.json.lock" }));
+
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_EQ(UserDefaults(file).string("recognizedText"), QString(400, QLatin1Char('t')));
+    EXPECT_EQ(UserDefaults(file).string("label"), QStringLiteral("Receipt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, UserDefaultsFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 TEST(UserDefaultsStandard, LivesUnderTheConfigurationHome)
 {

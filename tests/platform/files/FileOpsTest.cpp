@@ -1,10 +1,14 @@
 #include "platform/files/FileOps.h"
 
+#include "support/FullDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -70,6 +74,29 @@ TEST_F(FileOpsTest, WriteAtomicallyReplacesWithTheGivenModeAndLeavesNoStagingFil
     auto missingFolder = FileOps::writeAtomically(path("no/such/doc.json"), "x");
     ASSERT_FALSE(missingFolder);
     EXPECT_EQ(missingFolder.error().kind, FileError::Kind::NotFound);
+}
+
+TEST_F(FileOpsTest, WriteAtomicallyKeepsTheOldModeAndLinksAndRefusesAFolder)
+{
+    put(path("shared.json"), "old");
+    ::chmod(QFile::encodeName(path("shared.json")).constData(), 0640);
+    ASSERT_TRUE(FileOps::writeAtomically(path("shared.json"), "new"));
+    EXPECT_EQ(modeOf(path("shared.json")), 0640u);
+
+    const mode_t previousMask = ::umask(022);
+    ASSERT_TRUE(FileOps::writeAtomically(path("fresh.json"), "new"));
+    ::umask(previousMask);
+    EXPECT_EQ(modeOf(path("fresh.json")), 0644u);
+
+    // A link stays a link; the file it names gets the new contents.
+    ASSERT_TRUE(QFile::link(path("shared.json"), path("link.json")));
+    ASSERT_TRUE(FileOps::writeAtomically(path("link.json"), "through the link"));
+    EXPECT_TRUE(QFileInfo(path("link.json")).isSymLink());
+    EXPECT_EQ(contents(path("shared.json")), "through the link");
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    EXPECT_EQ(FileOps::writeAtomically(path("folder"), "x").error().kind, FileError::Kind::Invalid);
+    EXPECT_EQ(entries(dir.path()), (QStringList { "folder", "fresh.json", "link.json", "shared.json" }));
 }
 
 TEST_F(FileOpsTest, MoveNoReplaceRefusesATakenNameAndKeepsBothFiles)
@@ -267,6 +294,60 @@ TEST_F(FileOpsTest, PartialFileIsPrivateAndRemovedOnEveryWayOut)
     ASSERT_TRUE(replacing.commit(true));
     EXPECT_EQ(contents(target), "replaced");
 }
+
+// A full disk must fail the write and keep what was stored byte for byte, with nothing half-written left
+// behind. The new contents are small enough to wait in a write buffer until the file is closed, which is
+// where a buffered writer meets the full disk.
+class FileOpsFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(FileOpsFullDiskTest, EveryWriteFailsAndKeepsWhatWasStored)
+{
+    const QByteArray stored(503, 'o');
+    const QByteArray next(1000, 'n');
+    const QString target = disk.filePath(QStringLiteral("defaults.json"));
+    const QString source = disk.filePath(QStringLiteral("source"));
+    struct Case {
+        const char* name;
+        std::function<FileResult<void>()> write;
+    };
+    const Case cases[] = {
+        { "writeAtomically", [&] { return FileOps::writeAtomically(target, next); } },
+        { "writeAtomically with a mode", [&] { return FileOps::writeAtomically(target, next, 0600); } },
+        { "copyReplacing", [&] { return FileOps::copyReplacing(source, target); } },
+        { "PartialFile replacing",
+            [&]() -> FileResult<void> {
+                PartialFile file(target);
+                if (auto opened = file.open(); !opened)
+                    return opened;
+                if (auto written = file.write(next); !written)
+                    return written;
+                return file.commit(true);
+            } },
+    };
+    const QString diskFull = QString::fromLocal8Bit(
+        std::strerror(GetParam() == test::FullDisk::Kind::tmpfs ? ENOSPC : EFBIG));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(target, stored);
+        put(source, next);
+        ASSERT_TRUE(disk.makeFull());
+        const FileResult<void> written = c.write();
+        disk.makeRoom();
+        ASSERT_FALSE(written);
+        EXPECT_TRUE(written.error().message.contains(diskFull)) << written.error().message.toStdString();
+        EXPECT_EQ(contents(target), stored);
+        EXPECT_EQ(entries(disk.path()), (QStringList { "defaults.json", "source" }));
+    }
+
+    ASSERT_TRUE(disk.makeFull());
+    const FileResult<void> created = FileOps::createNew(disk.filePath(QStringLiteral("new.png")), next);
+    disk.makeRoom();
+    ASSERT_FALSE(created);
+    EXPECT_EQ(entries(disk.path()), (QStringList { "defaults.json", "source" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FileOpsFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 } // namespace
 } // namespace glimplet

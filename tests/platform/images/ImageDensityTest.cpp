@@ -2,7 +2,9 @@
 
 #include "platform/images/ImageEncoder.h"
 #include "platform/images/ImageLoader.h"
+#include "support/FullDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -176,5 +178,33 @@ TEST(ImageEncoder, WritingRespectsTheReplaceChoice)
     ASSERT_FALSE(null.has_value());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("b.png"))));
 }
+
+// On a full disk writing a capture's PNG fails: a replaced file stays byte for byte, a new one never appears.
+class ImageEncoderFullDiskTest : public test::FullDiskTest { };
+
+TEST_P(ImageEncoderFullDiskTest, AFailedWriteKeepsTheOldImageAndLeavesNothingNew)
+{
+    const QString path = disk.filePath(QStringLiteral("a.png"));
+    ASSERT_TRUE(ImageEncoder::writePng(path, solid(10, 10), 1, ImageEncoder::Replace::No).has_value());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+
+    ASSERT_TRUE(disk.makeFull());
+    const auto replaced = ImageEncoder::writePng(path, solid(20, 20), 2, ImageEncoder::Replace::Yes);
+    const auto created
+        = ImageEncoder::writePng(disk.filePath(QStringLiteral("b.png")), solid(20, 20), 1, ImageEncoder::Replace::No);
+    disk.makeRoom();
+    ASSERT_FALSE(replaced.has_value());
+    ASSERT_FALSE(created.has_value());
+    EXPECT_FALSE(replaced.error().message.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "a.png" });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ImageEncoderFullDiskTest, ::testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 } // namespace glimplet

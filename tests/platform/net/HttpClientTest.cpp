@@ -5,8 +5,10 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace glimplet {
 
@@ -176,6 +178,54 @@ TEST(HttpClient, EnforcesTheMaximumResponseSize)
     }
 }
 
+TEST(HttpClient, EveryRequestHasASizeLimitAndStopsReadingAtIt)
+{
+    struct Case {
+        const char* name;
+        std::optional<qint64> limit; // nothing: the caller sets none
+    };
+    const Case cases[] = { { "the caller sets no limit", std::nullopt }, { "a small limit", 64 * 1024 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 limit = c.limit.value_or(HttpRequest::defaultMaxResponseBytes);
+        LocalHttpServer server;
+        HttpClient client;
+        server.enqueue(ScriptedReply::streaming(4 * limit, QByteArray(64 * 1024, 'x')));
+        HttpRequest request = get(server.url(QStringLiteral("/huge")));
+        if (c.limit)
+            request.maxResponseBytes = *c.limit;
+        const HttpResult result = sendAndWait(client, request);
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().kind, HttpErrorKind::tooLarge);
+        // The client hangs up at the limit, and the network thread reads nothing more after it.
+        const qint64 sent = server.streamedBytes();
+        EXPECT_GT(sent, limit);
+        EXPECT_LT(sent, limit + 2 * 1024 * 1024);
+        QTest::qWait(300);
+        EXPECT_LT(server.streamedBytes() - sent, 256 * 1024);
+    }
+}
+
+TEST(HttpClient, ATransferThatKeepsMovingStillEndsAtItsDeadline)
+{
+    LocalHttpServer server;
+    // A byte every 20 ms keeps the silence time-out from ever running out.
+    server.enqueue(ScriptedReply::streaming(100'000, "x", 20ms));
+    HttpClient client;
+    HttpRequest request = get(server.url(QStringLiteral("/trickle")));
+    request.timeout = 300ms;
+    request.deadline = 600ms;
+
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResult result = sendAndWait(client, request);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().kind, HttpErrorKind::timeout);
+    EXPECT_GE(clock.elapsed(), 550);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_GT(server.streamedBytes(), 10) << "the body was moving all along";
+}
+
 TEST(HttpClient, BrokenConnectionsAreNetworkErrors)
 {
     LocalHttpServer server;
@@ -254,3 +304,4 @@ TEST(HttpClient, StoppingOrDestroyingEndsARequestInFlightAsCancelled)
 }
 
 } // namespace glimplet
+

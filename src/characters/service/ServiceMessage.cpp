@@ -1,0 +1,15 @@
+#include "characters/service/ServiceMessage.h"
+
+namespace glimplet::ServiceMessages {
+
+QString shortened(const QString& text)
+{
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype kept = maxLength - 1;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
+}
+
+} // namespace glimplet::ServiceMessages
