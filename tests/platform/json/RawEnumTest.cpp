@@ -86,9 +86,10 @@ TEST(RawEnum, ReadsAnOptionalJsonMemberAsAbsentOnlyWhenMissingOrNull)
     const auto read = [](const char* document) {
         return readOptionalRawEnum<Tint>(JsonReader(*Json::parseObject(document)), QStringLiteral("tint"));
     };
-    EXPECT_EQ(read(R"({"tint": "slate"})"), std::optional(Tint::slate));
-    EXPECT_EQ(read(R"({"tint": null})"), std::optional<Tint>());
-    EXPECT_EQ(read(R"({})"), std::optional<Tint>());
+    using Read = std::expected<std::optional<Tint>, JsonError>;
+    EXPECT_EQ(read(R"({"tint": "slate"})"), Read(std::optional(Tint::slate)));
+    EXPECT_EQ(read(R"({"tint": null})"), Read(std::optional<Tint>()));
+    EXPECT_EQ(read(R"({})"), Read(std::optional<Tint>()));
     EXPECT_FALSE(read(R"({"tint": "Slate"})").has_value());
     EXPECT_FALSE(read(R"({"tint": true})").has_value());
 }
