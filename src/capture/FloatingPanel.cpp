@@ -1,5 +1,6 @@
 #include "capture/FloatingPanel.h"
 
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/DisplayRegistry.h"
 
 #include <QScreen>
@@ -16,6 +17,7 @@ void FloatingPanel::configure(QWidget& widget, Input input)
     widget.setAttribute(Qt::WA_ShowWithoutActivating);
     widget.setAttribute(Qt::WA_TranslucentBackground);
     widget.setAttribute(Qt::WA_DeleteOnClose, false);
+    AllDesktops::pin(widget);
 }
 
 QRectF FloatingPanel::visibleFrame(const ShareableDisplay& display)

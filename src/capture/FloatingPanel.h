@@ -8,8 +8,9 @@
 namespace glimplet {
 
 // The small always-on-top windows that float over other programs during a recording: they never take the
-// keyboard focus and appear without activating the program. Without a compositing manager, translucent
-// parts show whatever the window's mask leaves out, so callers give the visible shape as a mask.
+// keyboard focus, appear without activating the program and stay on every virtual desktop. Without a
+// compositing manager, translucent parts show whatever the window's mask leaves out, so callers give the
+// visible shape as a mask.
 namespace FloatingPanel {
 
 enum class Input { accepts, passesThrough };

@@ -49,6 +49,8 @@ void QtCaptureCountdownController::showCountdown(int seconds)
     }
 
     auto* window = new CountdownOverlayView;
+    // Left out of the window manager's care, the overlay is on no desktop of its own: it stays in front
+    // whichever desktop the user turns to while it counts, so it needs no AllDesktops pin.
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
         | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus
         | Qt::NoDropShadowWindowHint);

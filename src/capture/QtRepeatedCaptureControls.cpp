@@ -4,6 +4,7 @@
 #include "capture/RepeatedCapturePlacement.h"
 #include "capture/RepeatedCaptureView.h"
 #include "platform/geometry/ScreenSpace.h"
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/DisplayRegistry.h"
 
 #include <QPushButton>
@@ -54,6 +55,7 @@ void QtRepeatedCaptureControls::showPanel(const ShareableDisplay& display, std::
     panel->setWindowFlags(Qt::Window | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
         | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    AllDesktops::pin(*panel); // the session goes on whichever desktop the user turns to
     if (CaptureSelectionPanel::canBeTranslucent())
         panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setWindowTitle(QStringLiteral("Glimplet"));

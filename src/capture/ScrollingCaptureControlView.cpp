@@ -2,8 +2,10 @@
 
 #include "capture/ScrollPreviewIcon.h"
 #include "platform/icons/Icons.h"
+#include "platform/images/FittedFont.h"
 
 #include <QBoxLayout>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -204,8 +206,14 @@ void ScrollingCaptureControlView::refresh()
     const Phase phase = m_model->phase();
     m_icon->setActive(phase == Phase::capturing);
     m_title->setText(m_model->title());
+    // The room beside the icon; a line a little too long is set narrower so the counts and the hint stay
+    // whole.
+    const int statusRoom = kWidth - 28 - 40;
+    const QFont statusFont
+        = FittedFont::condensedToFit(panelCaptionFont(font()), m_model->statusLine(), statusRoom);
+    m_status->setFont(statusFont);
     m_status->setText(
-        m_status->fontMetrics().elidedText(m_model->statusLine(), Qt::ElideRight, kWidth - 28 - 40));
+        QFontMetricsF(statusFont).elidedText(m_model->statusLine(), Qt::ElideRight, statusRoom));
     m_bottomStatus->setText(m_model->bottomStatus());
     m_bottomStatus->setVisible(phase != Phase::stitching);
     m_cancel->setVisible(phase == Phase::ready);

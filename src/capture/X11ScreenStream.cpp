@@ -122,7 +122,6 @@ void X11ScreenStream::run(std::stop_token stop)
 
     const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(std::max(m_configuration.minimumFrameInterval, 0.001)));
-    auto next = std::chrono::steady_clock::now();
     QImage previous;
     int failures = 0;
     while (!stop.stop_requested()) {
@@ -147,7 +146,9 @@ void X11ScreenStream::run(std::stop_token stop)
             }
             m_output.streamDidOutput(std::move(frame), ScreenOutputType::screen);
         }
-        next += interval;
+        // Counted from this frame's own stamp: a frame taken late must not pull the next one closer to it
+        // than the interval allows.
+        auto next = taken + interval;
         const auto now = std::chrono::steady_clock::now();
         if (next < now)
             next = now;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 
 namespace glimplet {
@@ -17,15 +18,6 @@ const QString kCaptureTimerSeconds = QStringLiteral("captureTimerSeconds");
 const QString kRepeatCaptureEnabled = QStringLiteral("repeatCaptureEnabled");
 const QString kConfirmPrecisionSelection = QStringLiteral("confirmPrecisionSelection");
 const QString kExportDirectoryPath = QStringLiteral("exportDirectoryPath");
-
-// Only a file edited by hand holds a wild duration, and the shelf's countdown must survive it: not a
-// number reads as the default, a negative one as "stays open", a huge one as the cap.
-double saneShelfDuration(double stored)
-{
-    if (!std::isfinite(stored))
-        return AppSettings::kDefaultShelfDuration;
-    return std::clamp(stored, 0.0, AppSettings::kMaximumShelfDuration);
-}
 
 } // namespace
 
@@ -47,6 +39,14 @@ AppSettings::AppSettings(UserDefaults& defaults, QObject* parent)
     const auto storedPath = m_defaults.object(kExportDirectoryPath);
     m_exportDirectoryPath
         = storedPath && storedPath->typeId() == QMetaType::QString ? storedPath->toString() : desktopPath();
+}
+
+double AppSettings::saneShelfDuration(double seconds)
+{
+    // A negative count would otherwise turn into "stays open", which nobody chose.
+    if (!std::isfinite(seconds) || seconds < 0)
+        return kDefaultShelfDuration;
+    return std::min(seconds, kMaximumShelfDuration);
 }
 
 QString AppSettings::desktopPath()

@@ -32,6 +32,10 @@ public:
     static constexpr double kMaximumShelfDuration = 3600.0;
     static constexpr int kDefaultCaptureTimerSeconds = 3;
 
+    // Only a file edited by hand holds a wild duration, and the shelf's countdown must survive it: a
+    // negative number or one that is not finite reads as the default, a huge one as the cap.
+    static double saneShelfDuration(double seconds);
+
     // Reads every setting from `defaults` and writes nothing.
     explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);
 

@@ -407,6 +407,25 @@ TEST(ScrollingCaptureControlView, OffersTheOneActionOfEachPhase)
     EXPECT_GE(view.height(), 420);
 }
 
+TEST(ScrollingCaptureControlView, TheStatusLineShowsWholeWhileCapturing)
+{
+    ScrollingCaptureModel model;
+    ScrollingCaptureControlView view(&model, {}, {});
+    view.resize(270, 500);
+    view.show();
+    model.setPhase(Phase::capturing);
+    for (const auto& [seconds, frames] : { std::pair(12.7, 31), std::pair(599.9, 1500) }) {
+        model.setElapsed(seconds);
+        model.setFrameCount(frames);
+        EXPECT_EQ(view.statusText(), model.statusLine());
+    }
+    // A capture of twenty minutes and more may lose the end of the hint, never its counts.
+    model.setElapsed(1234.5);
+    model.setFrameCount(2345);
+    EXPECT_TRUE(view.statusText().startsWith(QStringLiteral("1234s · 2345 frames · click")))
+        << view.statusText().toStdString();
+}
+
 TEST(ScrollCaptureFocusView, NeverCoversTheCapturedArea)
 {
     for (const bool dims : { true, false }) {

@@ -211,6 +211,35 @@ bool X11TestClient::waitUntilHidden(xcb_window_t window, std::chrono::millisecon
     return false;
 }
 
+std::optional<uint32_t> X11TestClient::cardinal(xcb_window_t window, const char* property)
+{
+    xcb_connection_t* c = m_x11->connection();
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c,
+        xcb_get_property(
+            c, 0, window ? window : m_x11->root(), m_x11->atom(property), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->value_len != 1)
+        return std::nullopt;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool X11TestClient::switchToDesktop(uint32_t desktop, std::chrono::milliseconds timeout)
+{
+    if (cardinal(0, "_NET_NUMBER_OF_DESKTOPS").value_or(0) <= desktop)
+        askWindowManager(m_x11->root(), "_NET_NUMBER_OF_DESKTOPS", { desktop + 1, 0, 0, 0, 0 });
+    askWindowManager(m_x11->root(), "_NET_CURRENT_DESKTOP", { desktop, XCB_CURRENT_TIME, 0, 0, 0 });
+    m_x11->sync();
+    QDeadlineTimer deadline(timeout);
+    while (!deadline.hasExpired()) {
+        if (cardinal(0, "_NET_CURRENT_DESKTOP") == desktop) {
+            pause();
+            return true;
+        }
+        pause();
+    }
+    return false;
+}
+
 QRect X11TestClient::rootGeometry(xcb_window_t window)
 {
     xcb_connection_t* c = m_x11->connection();

@@ -88,6 +88,12 @@ public:
     bool waitUntilHidden(xcb_window_t window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The window's area on the root window (without the frame).
     QRect rootGeometry(xcb_window_t window);
+    // A 32-bit CARDINAL property of `window` (the root window's when 0), none when it is not set.
+    std::optional<uint32_t> cardinal(xcb_window_t window, const char* property);
+
+    // Asks the window manager to show desktop `desktop` (adding desktops when there are fewer) and waits
+    // until it says it does; false when that did not happen in time.
+    bool switchToDesktop(uint32_t desktop, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     X11Connection& x11() { return *m_x11; }
 
@@ -103,5 +109,19 @@ private:
 
 // Whether a window manager runs on the test server (openbox under scripts/test).
 bool windowManagerRunning(X11Connection& x11);
+
+// Shows the first desktop again when it goes, so a test that turned to another leaves the server as it was.
+class BackToTheFirstDesktop {
+public:
+    explicit BackToTheFirstDesktop(X11TestClient& client)
+        : m_client(client)
+    { }
+    ~BackToTheFirstDesktop() { m_client.switchToDesktop(0); }
+    BackToTheFirstDesktop(const BackToTheFirstDesktop&) = delete;
+    BackToTheFirstDesktop& operator=(const BackToTheFirstDesktop&) = delete;
+
+private:
+    X11TestClient& m_client;
+};
 
 } // namespace glimplet

@@ -87,6 +87,15 @@ void AnimatedCaptureAction::leaveEvent(QEvent* event)
     setHovering(false);
 }
 
+void AnimatedCaptureAction::hideEvent(QHideEvent* event)
+{
+    QAbstractButton::hideEvent(event);
+    // Closed under the pointer, the window sends no leave event: start from rest when it shows again.
+    m_isHovering = false;
+    m_hoverAnimation->stop();
+    m_hover = 0;
+}
+
 void AnimatedCaptureAction::paintEvent(QPaintEvent*)
 {
     const Appearance shown = shownAppearance();

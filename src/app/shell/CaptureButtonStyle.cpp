@@ -102,16 +102,33 @@ void CaptureStyledButton::leaveEvent(QEvent* event)
     animateTo(CaptureButtonStyle::kHoverAnimationMs);
 }
 
+void CaptureStyledButton::hideEvent(QHideEvent* event)
+{
+    QAbstractButton::hideEvent(event);
+    // A window closed under the pointer (a capture started from this very button) gets no leave event;
+    // the face would come back lit beside the one the pointer is on when the window shows again.
+    if (!m_hovered)
+        return;
+    m_hovered = false;
+    m_animation->stop();
+    m_shown = targetFeedback();
+}
+
 bool CaptureStyledButton::hitButton(const QPoint& pos) const
 {
     return ShellPainting::continuousRoundedRect(QRectF(rect()), m_style.cornerRadius).contains(pos);
+}
+
+QRectF CaptureStyledButton::faceRect() const
+{
+    return QRectF(rect()).adjusted(1, 1, -1, -2);
 }
 
 void CaptureStyledButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -2); // room for the stroke and the shadow
+    const QRectF bounds = faceRect();
     painter.translate(bounds.center());
     painter.scale(m_shown.scale, m_shown.scale);
     painter.translate(-bounds.center());

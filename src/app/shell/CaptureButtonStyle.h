@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QRectF>
 
 class QVariantAnimation;
 
@@ -53,9 +54,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
     // Draws the label into `rect` (already scaled with the face).
     virtual void paintLabel(QPainter& painter, const QRectF& rect) = 0;
+    // The face's rectangle before scaling: the widget less room for the stroke and the shadow.
+    QRectF faceRect() const;
 
 private:
     void animateTo(int durationMs);

@@ -2,7 +2,9 @@
 
 #include "app/shell/ShellPainting.h"
 #include "platform/icons/Icons.h"
+#include "platform/images/FittedFont.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace glimplet {
@@ -69,12 +71,35 @@ void CaptureOptionToggle::paintLabel(QPainter& painter, const QRectF& rect)
         = Icons::pixmap(m_symbol, kToggleSymbolSize, color, devicePixelRatioF());
     const QRectF symbolRect(content.left(), content.center().y() - kToggleSymbolSize / 2.0, kToggleSymbolSize, kToggleSymbolSize);
     painter.drawPixmap(symbolRect.toRect(), symbolImage);
-    painter.setFont(toggleFont(font()));
+    const QRectF textRect = titleRect(rect);
+    const QFont fitted = titleFont(textRect.width());
+    painter.setFont(fitted);
     painter.setPen(color);
-    const QRectF textRect = content.adjusted(kToggleSymbolSize + kSpacing, 0, 0, 0);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        shownTitle(fitted, textRect.width()));
+}
+
+QRectF CaptureOptionToggle::titleRect(const QRectF& face)
+{
+    return face.adjusted(kPadding + kToggleSymbolSize + kSpacing, 0, -kPadding, 0);
+}
+
+QFont CaptureOptionToggle::titleFont(qreal width) const
+{
+    // A title a little too long for the column is set narrower rather than cut.
+    return FittedFont::condensedToFit(toggleFont(font()), text(), width);
+}
+
+QString CaptureOptionToggle::shownTitle(const QFont& font, qreal width) const
+{
     // One line, cut at the column's end rather than wrapped.
-    const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textRect.width()));
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    return QFontMetricsF(font).elidedText(text(), Qt::ElideRight, width);
+}
+
+QString CaptureOptionToggle::shownTitle() const
+{
+    const qreal width = titleRect(faceRect()).width();
+    return shownTitle(titleFont(width), width);
 }
 
 } // namespace glimplet

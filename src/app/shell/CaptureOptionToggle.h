@@ -2,6 +2,9 @@
 
 #include "app/shell/CaptureButtonStyle.h"
 
+#include <QFont>
+#include <QRectF>
+#include <QString>
 #include <functional>
 
 namespace glimplet {
@@ -25,11 +28,19 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The title as it is drawn at the present width: set narrower where that makes it fit, else cut.
+    QString shownTitle() const;
+
 protected:
     void paintLabel(QPainter& painter, const QRectF& rect) override;
     void nextCheckState() override { }
 
 private:
+    // Where the title goes in the face, after the padding and the symbol.
+    static QRectF titleRect(const QRectF& face);
+    QFont titleFont(qreal width) const;
+    QString shownTitle(const QFont& font, qreal width) const;
+
     QString m_symbol;
     std::function<void()> m_action;
 };

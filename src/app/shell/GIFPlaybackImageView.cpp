@@ -61,7 +61,8 @@ void GIFPlaybackImageView::load(const QUrl& url)
     if (!m_bytes.isEmpty()) {
         m_buffer = std::make_unique<QBuffer>(&m_bytes);
         m_buffer->open(QIODevice::ReadOnly);
-        auto movie = std::make_unique<QMovie>(m_buffer.get(), QByteArrayLiteral("gif"));
+        // Decoded by what the bytes are, not by the name: a still image saved as ".gif" shows as itself.
+        auto movie = std::make_unique<QMovie>(m_buffer.get(), QByteArray());
         // Frames are decoded as they play and only the current one is kept: caching every frame costs
         // width × height × 4 bytes each, gigabytes for a long recording.
         movie->setCacheMode(QMovie::CacheNone);
@@ -91,7 +92,8 @@ void GIFPlaybackImageView::unload()
 
 bool GIFPlaybackImageView::animates() const
 {
-    return m_movie && m_movie->state() == QMovie::Running;
+    // Decoded means shown and played; a still image has played its one frame once it is shown.
+    return m_movie != nullptr;
 }
 
 QSize GIFPlaybackImageView::imageSize() const

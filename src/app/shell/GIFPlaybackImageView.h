@@ -12,8 +12,9 @@ class QMovie;
 
 namespace glimplet {
 
-// Plays one GIF file in a loop, scaled to the view with its aspect ratio kept. A file that cannot be read
-// or decoded shows the "film" symbol instead. The GIF preview window shows it directly; elsewhere it sits
+// Plays one GIF file in a loop, scaled to the view with its aspect ratio kept. The file is decoded by its
+// content, so any image format Qt reads plays (a still image as itself). A file that cannot be read or
+// decoded shows the "film" symbol instead. The GIF preview window shows it directly; elsewhere it sits
 // in a GIFThumbnailContainer.
 class GIFPlaybackImageView : public QWidget {
     Q_OBJECT

@@ -300,6 +300,14 @@ public:
         m_animation->setEndValue(hovered ? 1.0 : 0.0);
         m_animation->start();
     }
+    // Back to rest at once, without the fade.
+    void rest()
+    {
+        setHovered(false);
+        m_animation->stop();
+        m_progress = 0;
+        m_actions->setProgress(0);
+    }
 
 protected:
     void enterEvent(QEnterEvent* event) override
@@ -599,6 +607,18 @@ void MenuBarPopoverView::showEvent(QShowEvent* event)
     for (const auto& row : m_rows) {
         if (row)
             row->refreshTime(now);
+    }
+}
+
+void MenuBarPopoverView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The popover closes under the pointer without a leave event (a click on a row opens its capture); it
+    // must not open again with that row's actions out.
+    m_hoveredCaptureID.reset();
+    for (const auto& row : m_rows) {
+        if (row)
+            row->rest();
     }
 }
 

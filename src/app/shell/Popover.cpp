@@ -1,8 +1,10 @@
 #include "app/shell/Popover.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace glimplet {
@@ -58,6 +60,14 @@ void Popover::showRelativeTo(const QRect& anchor)
 void Popover::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // A tooltip of one of its controls would otherwise stay on screen, over whatever the closing started,
+    // until it times out; a capture started now would even take it into the picture. hideText() lets it
+    // fade for a moment, so the tooltip's window goes at once too.
+    QToolTip::hideText();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible())
+            window->hide();
+    }
     Q_EMIT closed();
 }
 

@@ -80,10 +80,8 @@ void QuickShelfController::dismiss()
 
 int QuickShelfController::countdownSeconds(double shelfDuration)
 {
-    if (!std::isfinite(shelfDuration))
-        shelfDuration = AppSettings::kDefaultShelfDuration;
-    shelfDuration = std::clamp(shelfDuration, 0.0, AppSettings::kMaximumShelfDuration);
-    return int(std::round(shelfDuration)); // std::round takes halves away from zero
+    // std::round takes halves away from zero.
+    return int(std::round(AppSettings::saneShelfDuration(shelfDuration)));
 }
 
 void QuickShelfController::restartCountdown(bool keepOpen)

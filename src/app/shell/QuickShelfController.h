@@ -76,8 +76,8 @@ public:
     void saveItem();
     void deleteItem();
 
-    // The whole seconds a shelf duration gives: rounded half away from zero; not finite reads as the
-    // default 8, negative as 0 (stays open), and very long as an hour.
+    // The whole seconds a shelf duration gives: rounded half away from zero, after a wild value has been
+    // made sane as AppSettings reads it (the default 8, or an hour for a very long one).
     static int countdownSeconds(double shelfDuration);
     // The card's top-left corner in Qt's global coordinates: inset from the left and bottom edges of the
     // usable area of the screen.

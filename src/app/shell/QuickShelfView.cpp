@@ -8,6 +8,7 @@
 #include "capture/ScreenshotStackPreview.h"
 #include "platform/icons/Icons.h"
 #include "platform/images/BackgroundImageLoad.h"
+#include "platform/x11/AllDesktops.h"
 #include "platform/x11/X11Connection.h"
 
 #include <QApplication>
@@ -25,8 +26,20 @@ namespace {
 
 constexpr int kShelfPreviewWidth = 304;
 constexpr int kShelfPreviewHeight = 184;
+constexpr int kCardInset = 11;
+constexpr int kStackInset = 8;
 constexpr int kCornerInset = 17;
+constexpr int kDismissSide = 25;
+constexpr int kDismissGap = 3;
 const QColor kOrange(255, 149, 0);
+
+// `overlay` laid over the opaque `base`.
+QColor composed(const QColor& base, const QColor& overlay)
+{
+    const float a = overlay.alphaF();
+    return QColor::fromRgbF(base.redF() * (1 - a) + overlay.redF() * a,
+        base.greenF() * (1 - a) + overlay.greenF() * a, base.blueF() * (1 - a) + overlay.blueF() * a);
+}
 
 QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight)
 {
@@ -146,6 +159,7 @@ QuickShelfView::QuickShelfView(QuickShelfController& controller, QWidget* parent
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
+    AllDesktops::pin(*this);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(QuickShelfController::kPanelWidth, QuickShelfController::kPanelHeight);
     // Without a compositor a translucent window shows black corners; cut the window to the card instead.
@@ -155,7 +169,7 @@ QuickShelfView::QuickShelfView(QuickShelfController& controller, QWidget* parent
     m_body = new QWidget(this);
     m_body->setGeometry(rect());
     auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(11, 11, 11, 11);
+    column->setContentsMargins(kCardInset, kCardInset, kCardInset, kCardInset);
     column->setSpacing(10);
     m_preview = new Preview(*this);
     m_preview->setParent(m_body);
@@ -182,7 +196,7 @@ QuickShelfView::QuickShelfView(QuickShelfController& controller, QWidget* parent
 
     auto* dismiss = new QToolButton(m_body);
     dismiss->setObjectName(QStringLiteral("dismiss"));
-    dismiss->setFixedSize(25, 25);
+    dismiss->setFixedSize(kDismissSide, kDismissSide);
     dismiss->setIcon(Icons::icon(QStringLiteral("xmark")));
     dismiss->setIconSize({ 10, 10 });
     dismiss->setToolTip(QStringLiteral("Dismiss"));
@@ -225,8 +239,11 @@ void QuickShelfView::refreshPill()
 {
     const int seconds = m_controller.remainingSeconds();
     m_pill->setText(pillText(seconds));
-    const QString background = seconds != 0 ? kOrange.name()
-                                            : ShellPainting::secondary(this, 0.16).name(QColor::HexArgb);
+    // The tint is laid on the card's own material: seen through, it would leave the text on whatever the
+    // preview shows there, unreadable over a dark screenshot.
+    const QString background = seconds != 0
+        ? kOrange.name()
+        : composed(palette().color(QPalette::Window), ShellPainting::secondary(this, 0.16)).name();
     const QString foreground = seconds != 0 ? QStringLiteral("white") : ShellPainting::primary(this).name();
     m_pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 4px 7px; }")
                               .arg(foreground, background));
@@ -255,7 +272,15 @@ void QuickShelfView::refresh()
     if (stack.size() >= 2) {
         auto* stackPreview = new ScreenshotStackPreview(stack, m_preview);
         stackPreview->setReduceMotion(MotionPreference::reduceMotion());
-        stackPreview->setGeometry(m_preview->rect().adjusted(8, 8, -8, -8));
+        stackPreview->setGeometry(
+            m_preview->rect().adjusted(kStackInset, kStackInset, -kStackInset, -kStackInset));
+        // The fanned cards reach into the corner where the dismiss button sits; they stop short of it, with
+        // a small gap, so the button stands on the card and not on a screenshot.
+        const int stackOrigin = kCardInset + kStackInset;
+        const QRect clearing
+            = QRect(kCornerInset - stackOrigin, kCornerInset - stackOrigin, kDismissSide, kDismissSide)
+                  .adjusted(-kDismissGap, -kDismissGap, kDismissGap, kDismissGap);
+        stackPreview->setMask(QRegion(stackPreview->rect()).subtracted(QRegion(clearing, QRegion::Ellipse)));
         m_previewContent = stackPreview;
     } else if (gif) {
         auto* player = new AnimatedGIFPreview(item->url, m_preview);

@@ -3,6 +3,7 @@
 #include "characters/packs/CharacterImagePreparation.h"
 #include "characters/service/CharacterGenerationMetadata.h"
 #include "characters/service/CharacterPoseCatalogue.h"
+#include "characters/service/GlimpletAvatarTraitAnalyzer.h"
 #include "characters/service/RemoteCharacterGenerator.h"
 #include "platform/async/Clock.h"
 #include "platform/bundle/BundleInfo.h"
@@ -97,25 +98,33 @@ QString preparedName(const QString& name)
 CharacterPackModel& CharacterPackModel::shared()
 {
     // Kept for the life of the program: tasks that outlive the event loop may still refer to it.
-    static CharacterPackModel* const model = new CharacterPackModel(
-        CharacterPackLibrary(), std::make_shared<RemoteCharacterGenerator>(BundleInfo::main()));
+    static CharacterPackModel* const model = [] {
+        const BundleInfo& bundle = BundleInfo::main();
+        return new CharacterPackModel(CharacterPackLibrary(),
+            std::make_shared<RemoteCharacterGenerator>(bundle),
+            std::make_shared<GlimpletAvatarTraitAnalyzer>(GlimpletAvatarTraitAnalyzer::endpointFrom(bundle)));
+    }();
     return *model;
 }
 
 CharacterPackModel::CharacterPackModel(CharacterPackLibrary library,
-    std::shared_ptr<CharacterImageGenerating> generator, const Clock& clock, QObject* parent)
+    std::shared_ptr<CharacterImageGenerating> generator, std::shared_ptr<AvatarTraitAnalyzing> traitAnalyzer,
+    const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_library(std::move(library))
     , m_generator(std::move(generator))
+    , m_traitAnalyzer(std::move(traitAnalyzer))
     , m_clock(clock)
     , m_state(CharacterPackState::empty())
 {
     recoverAtLaunch();
 }
 
-CharacterPackModel::CharacterPackModel(
-    CharacterPackLibrary library, std::shared_ptr<CharacterImageGenerating> generator, QObject* parent)
-    : CharacterPackModel(std::move(library), std::move(generator), Clock::system(), parent)
+CharacterPackModel::CharacterPackModel(CharacterPackLibrary library,
+    std::shared_ptr<CharacterImageGenerating> generator, std::shared_ptr<AvatarTraitAnalyzing> traitAnalyzer,
+    QObject* parent)
+    : CharacterPackModel(
+        std::move(library), std::move(generator), std::move(traitAnalyzer), Clock::system(), parent)
 { }
 
 void CharacterPackModel::recoverAtLaunch()
@@ -654,7 +663,9 @@ QCoro::Task<CharacterPackModel::ActionResult> CharacterPackModel::runPass()
             co_return std::unexpected(saved.error());
     }
 
-    m_state.operation->requestID = newIdentifier();
+    // The id stored with the running operation is the one the service is sent, so the two can be matched.
+    const QString requestID = newIdentifier();
+    m_state.operation->requestID = requestID;
     m_state.operation->status = QStringLiteral("running");
     m_state.operation->error.reset();
     Q_EMIT stateChanged();
@@ -662,7 +673,7 @@ QCoro::Task<CharacterPackModel::ActionResult> CharacterPackModel::runPass()
         co_return std::unexpected(saved.error());
 
     CharacterGenerationInput input;
-    input.requestID = newIdentifier();
+    input.requestID = requestID;
     input.poseIndex = *serviceIndex;
     input.photo = *photo;
     input.character = character;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "characters/service/AvatarTraitAnalyzing.h"
 #include "characters/service/CharacterGenerationRecords.h"
 #include "characters/service/CharacterImageGenerating.h"
 #include "characters/service/CharacterPackFailure.h"
@@ -31,16 +32,17 @@ public:
     using ActionResult = std::expected<void, CharacterPackFailure>;
     using ActionBody = std::function<QCoro::Task<ActionResult>()>;
 
-    // The program's instance: the library in the user's data folder and the remote generation service
-    // named by the bundle information. Made on first use and kept for the life of the program.
+    // The program's instance: the library in the user's data folder, and the remote generation and
+    // appearance-analysis services named by the bundle information. It always has an analyzer, one
+    // without an address when none is configured. Made on first use and kept for the life of the program.
     static CharacterPackModel& shared();
 
     // Reads the library at once, turning a generation that was left running by a quit or crash into a
-    // paused one when this process holds the lock.
+    // paused one when this process holds the lock. The analyzer may be absent.
     CharacterPackModel(CharacterPackLibrary library, std::shared_ptr<CharacterImageGenerating> generator,
-        const Clock& clock, QObject* parent = nullptr);
+        std::shared_ptr<AvatarTraitAnalyzing> traitAnalyzer, const Clock& clock, QObject* parent = nullptr);
     CharacterPackModel(CharacterPackLibrary library, std::shared_ptr<CharacterImageGenerating> generator,
-        QObject* parent = nullptr);
+        std::shared_ptr<AvatarTraitAnalyzing> traitAnalyzer = {}, QObject* parent = nullptr);
 
     // Published values; each has its change signal.
     const CharacterPackState& state() const { return m_state; }
@@ -61,6 +63,8 @@ public:
 
     const CharacterPackLibrary& library() const { return m_library; }
     CharacterImageGenerating* generator() const { return m_generator.get(); }
+    // The appearance analyzer behind photo suggestions; null when the model was made without one.
+    AvatarTraitAnalyzing* traitAnalyzer() const { return m_traitAnalyzer.get(); }
 
     // Asks a running generation to stop before its next image; the image in flight still finishes.
     bool pauseRequested() const { return m_pauseRequested; }
@@ -143,6 +147,7 @@ private:
 
     CharacterPackLibrary m_library;
     std::shared_ptr<CharacterImageGenerating> m_generator;
+    std::shared_ptr<AvatarTraitAnalyzing> m_traitAnalyzer;
     const Clock& m_clock;
 
     CharacterPackState m_state;

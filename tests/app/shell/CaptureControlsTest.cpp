@@ -8,6 +8,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/icons/Icons.h"
 
+#include <QEnterEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,4 +127,52 @@ TEST(CaptureOptionToggles, followAndChangeTheSharedSettings)
     EXPECT_TRUE(settings.hideDesktopIconsInCaptures());
     settings.setHideDesktopIconsInCaptures(false);
     EXPECT_FALSE(desktop.isChecked());
+}
+
+TEST(CaptureOptionToggles, titlesShowWholeInThePopoversColumn)
+{
+    UserDefaults defaults { QString() };
+    AppSettings settings { defaults };
+    settings.setCaptureTimerSeconds(10);
+    settings.setCaptureTimerEnabled(true);
+    CaptureTimerToggle timer(settings);
+    RepeatCaptureToggle repeat(settings);
+    CaptureOptionToggle lengthy(
+        QStringLiteral("Capture every window at once"), Icons::symbol("timer"), false, {});
+    for (CaptureOptionToggle* toggle :
+        { static_cast<CaptureOptionToggle*>(&timer), static_cast<CaptureOptionToggle*>(&repeat), &lengthy })
+        toggle->resize(69, 23); // the popover's option column
+    EXPECT_EQ(repeat.shownTitle(), "Multishot");
+    EXPECT_EQ(timer.shownTitle(), "Timer 10s");
+    // A title far too long for the column is still cut to one line.
+    EXPECT_TRUE(lengthy.shownTitle().endsWith(QChar(0x2026))) << lengthy.shownTitle().toStdString();
+}
+
+TEST(CaptureStyledButtons, aWindowClosedUnderThePointerComesBackWithNothingLit)
+{
+    UserDefaults defaults { QString() };
+    AppSettings settings { defaults };
+    QWidget window;
+    auto* toggle = new RepeatCaptureToggle(settings, &window);
+    toggle->setGeometry(0, 0, 69, 23);
+    auto* action = new AnimatedCaptureAction(
+        QStringLiteral("Copy"), Icons::symbol("doc.on.doc"), [] {}, &window);
+    action->move(80, 0);
+    window.resize(120, 30);
+    window.show();
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(toggle, &enter);
+    QCoreApplication::sendEvent(action, &enter);
+    ASSERT_TRUE(toggle->isHovered());
+    ASSERT_TRUE(action->isHovering());
+
+    // A click that starts a capture closes the window under the pointer: no leave event comes.
+    window.hide();
+    window.show();
+    EXPECT_FALSE(toggle->isHovered());
+    EXPECT_EQ(
+        toggle->shownFeedback(), toggle->style().feedback(false, false, MotionPreference::reduceMotion()));
+    EXPECT_FALSE(action->isHovering());
+    EXPECT_EQ(action->shownAppearance(), AnimatedCaptureAction::appearance(0, 0));
 }

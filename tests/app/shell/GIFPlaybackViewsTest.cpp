@@ -2,6 +2,7 @@
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GIFThumbnailContainer.h"
+#include "app/shell/ShellViews.h"
 
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -44,13 +45,12 @@ TEST_F(GIFPlaybackTest, aDecodedFilePlaysAndKeepsPlayingWhenLoadedAgainEvenAfter
     EXPECT_EQ(view.accessibleName(), "Animated GIF preview");
 }
 
-TEST_F(GIFPlaybackTest, filesThatAreNotGIFsDoNotAnimate)
+TEST_F(GIFPlaybackTest, filesThatDoNotDecodeDoNotAnimate)
 {
     writeBytes(dir.filePath("garbage.gif"), "GIF89a this is not a GIF");
     writeBytes(dir.filePath("empty.gif"), {});
-    const QUrl png = writePNG(dir.filePath("still.gif"));
     for (const QUrl& url : { QUrl::fromLocalFile(dir.filePath("garbage.gif")),
-             QUrl::fromLocalFile(dir.filePath("empty.gif")), png, QUrl::fromLocalFile(dir.filePath("missing.gif")),
+             QUrl::fromLocalFile(dir.filePath("empty.gif")), QUrl::fromLocalFile(dir.filePath("missing.gif")),
              QUrl(QStringLiteral("https://example.com/a.gif")) }) {
         GIFPlaybackImageView view;
         view.load(url);
@@ -64,6 +64,22 @@ TEST_F(GIFPlaybackTest, filesThatAreNotGIFsDoNotAnimate)
     view.load(writeGIF(dir.filePath("good.gif")));
     EXPECT_TRUE(view.animates());
     EXPECT_TRUE(view.accessibleDescription().isEmpty());
+}
+
+TEST_F(GIFPlaybackTest, aStillImageSavedUnderAGIFNameIsDecodedByItsContent)
+{
+    const QUrl still = writePNG(dir.filePath("still.gif"), { 40, 30 });
+    GIFPlaybackImageView view;
+    view.load(still);
+    EXPECT_TRUE(view.animates());
+    EXPECT_EQ(view.imageSize(), QSize(40, 30));
+    EXPECT_TRUE(view.accessibleDescription().isEmpty());
+
+    // What the GIF preview window opens with: the picture, not "Couldn't open this GIF."
+    const GIFPreviewContent content = ShellViews::standard().gifPreview(still);
+    std::unique_ptr<QWidget> owned(content.view);
+    EXPECT_TRUE(content.animates);
+    EXPECT_EQ(content.imageSize, QSizeF(40, 30));
 }
 
 TEST(GIFThumbnailContainer, fitsThePlayerInsideTheInsetAreaOrGivesItNothing)

@@ -152,6 +152,23 @@ TEST_F(MenuBarPopoverViewTest, hoverMovesBetweenRowsInEitherEventOrder)
     EXPECT_FALSE(view->hoveredCaptureID().has_value());
 }
 
+TEST_F(MenuBarPopoverViewTest, aRowHoveredWhenThePopoverClosesIsAtRestWhenItOpensAgain)
+{
+    const CaptureItem a = add(writePNG(capturePath("a.png")));
+    auto view = makeView();
+    view->rowEntered(a.id);
+    QWidget* actions = view->findChild<QWidget*>(QStringLiteral("recentActions"));
+    ASSERT_NE(actions, nullptr);
+    ASSERT_FALSE(actions->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // A click on the row opens the capture and closes the popover under the pointer: no leave event.
+    view->hide();
+    view->show();
+    EXPECT_FALSE(view->hoveredCaptureID().has_value());
+    EXPECT_TRUE(actions->testAttribute(Qt::WA_TransparentForMouseEvents))
+        << "the hidden actions take no clicks";
+}
+
 TEST_F(MenuBarPopoverViewTest, everyCommandGoesBackThroughItsCallback)
 {
     add(writePNG(capturePath("still.png")));

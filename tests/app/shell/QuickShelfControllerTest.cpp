@@ -1,16 +1,17 @@
 #include "app/shell/QuickShelfController.h"
+
+#include "ShellViewsFixture.h"
+#include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/QuickShelfView.h"
 #include "app/shell/ShelfButton.h"
 #include "capture/ScreenshotStackPreview.h"
-#include "app/shell/AnimatedGIFPreview.h"
-
-#include "ShellViewsFixture.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeFilePanels.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeTimer.h"
 #include "support/FakeWorkspace.h"
 
+#include <QLabel>
 #include <cmath>
 #include <limits>
 
@@ -139,7 +140,8 @@ TEST(QuickShelfCountdown, durationsBecomeWholeSecondsWithinSaneBounds)
         { 2.49, 2 },
         { 0.4, 0 },
         { 0, 0 },
-        { -3, 0 }, // a negative stored value stays open rather than showing "-3s"
+        { -3, 8 }, // a negative value is wild: the default, neither "-3s" nor "stays open"
+        { -0.4, 8 },
         { std::numeric_limits<double>::quiet_NaN(), 8 },
         { std::numeric_limits<double>::infinity(), 8 },
         { 1e12, 3600 },
@@ -202,6 +204,62 @@ TEST_F(QuickShelfTest, theCardShowsTheCaptureKindAndItsActions)
     QTest::mouseClick(card->buttons()[0], Qt::LeftButton);
     EXPECT_EQ(edited, (QList<CaptureItem> { top }));
     EXPECT_FALSE(shelf().isShown());
+}
+
+TEST_F(QuickShelfTest, theStaysOpenPillReadsTheSameOverDarkAndLightPreviews)
+{
+    std::optional<QColor> background;
+    for (const QColor preview : { QColor(Qt::black), QColor(30, 30, 36), QColor(Qt::white) }) {
+        SCOPED_TRACE(preview.name().toStdString());
+        shelf().show({ QUuid::createUuid(),
+                         writePNG(capturePath(preview.name().mid(1) + ".png"), { 600, 360 }, preview), {} },
+            {}, true);
+        QuickShelfView* card = shelf().panel();
+        ASSERT_NE(card, nullptr);
+        auto* pill = card->findChild<QLabel*>(QStringLiteral("countdown"));
+        ASSERT_NE(pill, nullptr);
+        ASSERT_EQ(pill->text(), "Stays open");
+        const QImage shot = card->grab().toImage();
+        const QRect area = pill->geometry();
+        const QColor behindText = shot.pixelColor(area.left() + 3, area.center().y());
+        if (!background)
+            background = behindText;
+        EXPECT_EQ(behindText, *background) << "whatever the preview shows under it";
+        float contrast = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                contrast = std::max(contrast, std::abs(shot.pixelColor(x, y).valueF() - behindText.valueF()));
+        }
+        EXPECT_GT(contrast, 0.5) << "the text stands out from its pill";
+    }
+}
+
+TEST_F(QuickShelfTest, aStackStopsShortOfTheDismissButton)
+{
+    QList<QUrl> pages;
+    for (int i = 0; i < 3; ++i)
+        pages.append(writePNG(capturePath(QStringLiteral("page%1.png").arg(i)), { 600, 360 }, Qt::magenta));
+    shelf().show({ QUuid::createUuid(), pages.last(), {} }, pages, false);
+    QuickShelfView* card = shelf().panel();
+    ASSERT_NE(qobject_cast<ScreenshotStackPreview*>(card->previewContent()), nullptr);
+    const QRect dismiss = card->findChild<QWidget*>(QStringLiteral("dismiss"))->geometry();
+    ASSERT_EQ(dismiss, QRect(17, 17, 25, 25));
+    const QColor magenta(Qt::magenta);
+    // The cards' pictures are read in the background.
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = card->grab().toImage();
+            return shot.pixelColor(160, 100) == magenta;
+        },
+        5000))
+        << "the stack shows";
+    // Just outside the button's circle, towards the cards, is the preview's own backdrop, as beside the
+    // stack.
+    const QColor backdrop = shot.pixelColor(14, 100);
+    EXPECT_NE(backdrop, magenta);
+    for (const QPoint gap : { QPoint(39, 39), QPoint(43, 30), QPoint(30, 43) })
+        EXPECT_EQ(shot.pixelColor(gap), backdrop) << gap.x() << "," << gap.y();
 }
 
 TEST_F(QuickShelfTest, deletingAStackAsksFirstAndAFailureKeepsTheCapture)

@@ -2,10 +2,14 @@
 
 #include "characters/service/CharacterGenerationMetadata.h"
 #include "characters/service/CharacterPoseCatalogue.h"
+#include "characters/service/GlimpletAvatarTraitAnalyzer.h"
 #include "characters/service/RemoteCharacterGenerator.h"
+#include "platform/bundle/BundleInfo.h"
 #include "support/FakeClock.h"
+#include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
+#include "support/TemporaryDataHome.h"
 
 #include <QBuffer>
 #include <QCoroSignal>
@@ -77,7 +81,7 @@ protected:
 
     std::unique_ptr<CharacterPackModel> makeModel()
     {
-        return std::make_unique<CharacterPackModel>(library, generator, clock);
+        return std::make_unique<CharacterPackModel>(library, generator, nullptr, clock);
     }
 
     QString path(const QString& name) const { return QDir(root).filePath(name); }
@@ -458,7 +462,7 @@ TEST_F(CharacterPackModelTest, AvailabilityComesFromTheServiceAndIsAskedAgainAft
         std::optional(QUrl(QStringLiteral("https://characters.example/pack"))), transport);
     put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
     storeOperation(preview(QStringLiteral("ready")));
-    CharacterPackModel model(library, remote, clock);
+    CharacterPackModel model(library, remote, nullptr, clock);
     EXPECT_TRUE(model.serviceAvailability().available);
 
     ASSERT_TRUE(runTask(model.refreshServiceAvailability()));
@@ -479,6 +483,141 @@ TEST_F(CharacterPackModelTest, AvailabilityComesFromTheServiceAndIsAskedAgainAft
     EXPECT_EQ(methods, (QList<QByteArray> { "POST", "GET" }));
     EXPECT_EQ(model.serviceAvailability().reason, QStringLiteral("rate_limit"));
     EXPECT_TRUE(model.isServiceUsable()) << "a usage limit still lets stickers be completed";
+}
+
+TEST_F(CharacterPackModelTest, TheServiceIsSentTheRequestIDStoredWithTheRunningOperation)
+{
+    // The service's https address, carried to a local server that notes what the library holds while it
+    // answers.
+    test::LocalHttpServer server;
+    QStringList storedWhileAnswering;
+    server.setHandler([&](const test::RecordedRequest&) {
+        const CharacterPackState state = stored();
+        storedWhileAnswering.append(
+            state.operation ? state.operation->requestID.value_or(QString()) : QStringLiteral("(none)"));
+        return test::ScriptedReply::json(QByteArrayLiteral("{\"image\":\"")
+            + imageBytes(Qt::magenta).toBase64() + QByteArrayLiteral("\",\"model\":\"m\"}"));
+    });
+    const ServiceTransport standard = ServiceTransports::standard();
+    auto remote = std::make_shared<RemoteCharacterGenerator>(
+        std::optional(QUrl(QStringLiteral("https://characters.example/pack"))),
+        [&server, standard](HttpRequest request) {
+            request.url = server.url(request.url.path());
+            return standard(std::move(request));
+        });
+    put(QStringLiteral("PHOTO.jpg"), imageBytes(Qt::gray, QSize(40, 30), "jpeg"));
+    storeOperation(preview(QStringLiteral("ready")));
+    CharacterPackModel model(library, remote, nullptr, clock);
+
+    ASSERT_TRUE(runTask(model.resumeGeneration(), std::chrono::seconds(20)));
+    EXPECT_EQ(model.error(), std::nullopt);
+    ASSERT_EQ(server.requestCount(), 2);
+    ASSERT_EQ(storedWhileAnswering.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto body = Json::parseObject(server.requests().at(i).body);
+        ASSERT_TRUE(body.has_value());
+        const QString sent = body->value(QStringLiteral("requestID")).toString();
+        EXPECT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent, storedWhileAnswering.at(i)) << "request " << i;
+    }
+    EXPECT_NE(storedWhileAnswering.at(0), storedWhileAnswering.at(1)) << "each image has its own request";
+    EXPECT_EQ(stored().versions.size(), 1);
+}
+
+TEST_F(CharacterPackModelTest, DeletingAndStickerActionsRefuseWithTheirMessageAndChangeNothing)
+{
+    const QString regenerable = regenerableStickerPoses().first().first;
+    // "A" has a small pack of the current pose version (nothing to add) with one sticker that can be made
+    // again and one that cannot; "B" has no pack.
+    const auto libraryWith = [&](std::optional<CharacterPackOperation> pending) {
+        CharacterPackState state;
+        state.versions = {
+            { QStringLiteral("A"), std::nullopt, 0, {},
+                { { QStringLiteral("A-0.png"), QStringLiteral("Look"), 2 } }, QStringLiteral("PHOTO.jpg") },
+            { QStringLiteral("B"), std::nullopt, 1, {},
+                { { QStringLiteral("B-0.png"), QStringLiteral("Look"), 2 } }, QStringLiteral("PHOTO.jpg") },
+        };
+        state.selectedVersionID = QStringLiteral("A");
+        state.packs = QList<CharacterPackResult> { { QStringLiteral("PACK"), QStringLiteral("A"),
+            { { QStringLiteral("P-0.png"), regenerable, 2 },
+                { QStringLiteral("P-1.png"), QStringLiteral("Wave"), 2 } },
+            kCurrentPoseVersion } };
+        state.operation = std::move(pending);
+        return state;
+    };
+    CharacterPackOperation packForA = preview(QStringLiteral("paused"));
+    packForA.kind = QStringLiteral("pack");
+    packForA.baseVersionID = QStringLiteral("A");
+    const auto unconfigured = std::make_shared<RemoteCharacterGenerator>(std::nullopt, ServiceTransport {});
+
+    using Action = std::function<QCoro::Task<>(CharacterPackModel&)>;
+    const auto updateStickers = [](const char* version) -> Action {
+        return [version](CharacterPackModel& m) { return m.updateStickers(QString::fromLatin1(version)); };
+    };
+    const auto regenerate = [](const char* asset, const char* version) -> Action {
+        return [asset, version](CharacterPackModel& m) {
+            return m.regenerateSticker(QString::fromLatin1(asset), QString::fromLatin1(version));
+        };
+    };
+    struct Case {
+        const char* what;
+        std::optional<CharacterPackOperation> pending;
+        std::shared_ptr<CharacterImageGenerating> service;
+        Action action;
+        QString message;
+    };
+    const Case cases[] = {
+        { "delete a character whose generation is pending", packForA, generator,
+            [](CharacterPackModel& m) { return m.deleteVersion(m.state().versions.at(0)); },
+            QStringLiteral("Pause or finish this character\u2019s generation before deleting it.") },
+        { "update stickers while a generation is pending", packForA, generator, updateStickers("A"),
+            QStringLiteral("Finish the current generation first.") },
+        { "update stickers of a character that is gone", std::nullopt, generator, updateStickers("GONE"),
+            QStringLiteral("This character is no longer in your library.") },
+        { "update stickers that are up to date", std::nullopt, generator, updateStickers("A"),
+            QStringLiteral("This character\u2019s stickers are up to date.") },
+        { "update stickers of a character without a pack", std::nullopt, generator, updateStickers("B"),
+            QStringLiteral("This character\u2019s stickers are up to date.") },
+        { "update stickers without a configured service", std::nullopt, unconfigured, updateStickers("A"),
+            QStringLiteral("Character generation is not configured in this build.") },
+        { "regenerate a sticker while a generation is pending", packForA, generator,
+            regenerate("P-0.png", "A"), QStringLiteral("Finish the current generation first.") },
+        { "regenerate a sticker that cannot be made alone", std::nullopt, generator,
+            regenerate("P-1.png", "A"),
+            QStringLiteral("Choose a saved Curious Lean or Delighted Smile sticker to regenerate.") },
+        { "regenerate a sticker of another character", std::nullopt, generator, regenerate("P-0.png", "B"),
+            QStringLiteral("Choose a saved Curious Lean or Delighted Smile sticker to regenerate.") },
+        { "regenerate a sticker without a configured service", std::nullopt, unconfigured,
+            regenerate("P-0.png", "A"),
+            QStringLiteral("Character generation is not configured in this build.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        generator->requests.clear();
+        ASSERT_TRUE(library.save(libraryWith(c.pending)));
+        const QByteArray before = fileBytes(QStringLiteral("library.json"));
+        CharacterPackModel model(library, c.service, nullptr, clock);
+        const QString selectedBefore = model.state().selectedVersionID.value_or(QString());
+
+        ASSERT_TRUE(runTask(c.action(model)));
+        EXPECT_EQ(model.error(), c.message);
+        EXPECT_FALSE(model.busy());
+        EXPECT_EQ(fileBytes(QStringLiteral("library.json")), before);
+        EXPECT_EQ(model.state().selectedVersionID.value_or(QString()), selectedBefore);
+        EXPECT_EQ(model.state().versions.size(), 2);
+        EXPECT_EQ(model.state().operation.has_value(), c.pending.has_value());
+        EXPECT_TRUE(generator->requests.isEmpty());
+    }
+}
+
+TEST(CharacterPackModelShared, AlwaysHoldsAnAnalyzerAddressedByTheBundle)
+{
+    TemporaryDataHome home; // the shared library lives in the user's data folder
+    qputenv("AvatarServiceURL", " \n https://avatar.example/v1/analyze\n ");
+    auto* analyzer = dynamic_cast<GlimpletAvatarTraitAnalyzer*>(CharacterPackModel::shared().traitAnalyzer());
+    qunsetenv("AvatarServiceURL");
+    ASSERT_NE(analyzer, nullptr);
+    EXPECT_EQ(analyzer->endpoint(), QUrl(QStringLiteral("https://avatar.example/v1/analyze")));
 }
 
 } // namespace

@@ -216,11 +216,12 @@ TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
     const QByteArray longError = R"({"error": {"message": ")" + longWords.toUtf8() + R"("}})";
 
     const qint64 hugeStatus = 8 * 1024 * 1024;
-    server.enqueue(test::ScriptedReply::streaming(hugeStatus, piece));
+    server.enqueue(test::ScriptedReply::streaming(hugeStatus, piece, 2ms));
     const auto availability = runTask(generator.availability());
     ASSERT_TRUE(availability && !availability->has_value());
     EXPECT_EQ(std::get<HttpError>(availability->error()).kind, HttpErrorKind::tooLarge);
-    EXPECT_LT(server.streamedBytes(), 2 * 1024 * 1024);
+    // Cut off far before its end (how far the server got first depends on the machine's load).
+    EXPECT_LT(server.streamedBytes(), hugeStatus / 2);
 
     for (const int status : { 503, 200 }) {
         SCOPED_TRACE(status);

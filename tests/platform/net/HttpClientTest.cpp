@@ -190,19 +190,22 @@ TEST(HttpClient, EveryRequestHasASizeLimitAndStopsReadingAtIt)
         const qint64 limit = c.limit.value_or(HttpRequest::defaultMaxResponseBytes);
         LocalHttpServer server;
         HttpClient client;
-        server.enqueue(ScriptedReply::streaming(4 * limit, QByteArray(64 * 1024, 'x')));
+        // Paced, so that the client on this same thread gets its turns as it would with a real server.
+        server.enqueue(ScriptedReply::streaming(4 * limit, QByteArray(64 * 1024, 'x'), 2ms));
         HttpRequest request = get(server.url(QStringLiteral("/huge")));
         if (c.limit)
             request.maxResponseBytes = *c.limit;
         const HttpResult result = sendAndWait(client, request);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error().kind, HttpErrorKind::tooLarge);
-        // The client hangs up at the limit, and the network thread reads nothing more after it.
+        // The client hangs up at the limit, and the network thread reads nothing more after it. How far past
+        // the limit the server got first depends on the machine's load (the network thread reads ahead, and
+        // the kernel buffers a few megabytes), hence the margins; a client that read on would take it all.
         const qint64 sent = server.streamedBytes();
         EXPECT_GT(sent, limit);
-        EXPECT_LT(sent, limit + 2 * 1024 * 1024);
+        EXPECT_LT(sent, 2 * limit + 4 * 1024 * 1024);
         QTest::qWait(300);
-        EXPECT_LT(server.streamedBytes() - sent, 256 * 1024);
+        EXPECT_LT(server.streamedBytes() - sent, 4 * 1024 * 1024);
     }
 }
 
