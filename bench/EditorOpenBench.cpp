@@ -6,7 +6,7 @@
 //   build/bench/bench_EditorOpenBench
 #include "BenchSupport.h"
 #include "analytics/UsageRecorder.h"
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorProjectStore.h"
 #include "editor/model/MacRecipeLibrary.h"

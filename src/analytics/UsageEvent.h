@@ -4,7 +4,7 @@
 #include "analytics/UsageFeature.h"
 #include "analytics/UsagePrecision.h"
 #include "analytics/UsageZoomInput.h"
-#include "app/core/CaptureMode.h"
+#include "core/CaptureMode.h"
 
 #include <optional>
 #include <variant>

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
@@ -30,73 +28,29 @@ enum class UsageFeature {
     saveStack
 };
 
-inline QString toRaw(UsageFeature value)
-{
-    switch (value) {
-    case UsageFeature::appOpened:
-        return QStringLiteral("App Opened");
-    case UsageFeature::analyticsEnabled:
-        return QStringLiteral("Usage Analytics Enabled");
-    case UsageFeature::editorOpened:
-        return QStringLiteral("Editor Opened");
-    case UsageFeature::arrow:
-        return QStringLiteral("Arrow Used");
-    case UsageFeature::shape:
-        return QStringLiteral("Shape Added");
-    case UsageFeature::text:
-        return QStringLiteral("Text Added");
-    case UsageFeature::stickers:
-        return QStringLiteral("Stickers Opened");
-    case UsageFeature::crop:
-        return QStringLiteral("Crop Used");
-    case UsageFeature::adjustments:
-        return QStringLiteral("Adjustments Used");
-    case UsageFeature::loupe:
-        return QStringLiteral("Loupe Used");
-    case UsageFeature::blur:
-        return QStringLiteral("Blur Used");
-    case UsageFeature::recipes:
-        return QStringLiteral("Recipes Opened");
-    case UsageFeature::ocr:
-        return QStringLiteral("Text Recognition Opened");
-    case UsageFeature::redacted:
-        return QStringLiteral("Redacted View Opened");
-    case UsageFeature::scan:
-        return QStringLiteral("Redaction Scan Completed");
-    case UsageFeature::confirmed:
-        return QStringLiteral("Redactions Confirmed");
-    case UsageFeature::copy:
-        return QStringLiteral("Screenshot Copied");
-    case UsageFeature::download:
-        return QStringLiteral("Screenshot Downloaded");
-    case UsageFeature::save:
-        return QStringLiteral("Screenshot Saved");
-    case UsageFeature::saveStack:
-        return QStringLiteral("Screenshot Stack Saved");
-    }
-    return {};
-}
-
-template <> inline std::span<const UsageFeature> allCases<UsageFeature>()
-{
-    static constexpr UsageFeature cases[] = { UsageFeature::appOpened, UsageFeature::analyticsEnabled,
-        UsageFeature::editorOpened, UsageFeature::arrow, UsageFeature::shape, UsageFeature::text,
-        UsageFeature::stickers, UsageFeature::crop, UsageFeature::adjustments, UsageFeature::loupe,
-        UsageFeature::blur, UsageFeature::recipes, UsageFeature::ocr, UsageFeature::redacted,
-        UsageFeature::scan, UsageFeature::confirmed, UsageFeature::copy, UsageFeature::download,
-        UsageFeature::save, UsageFeature::saveStack };
-    return cases;
-}
-
-template <> inline std::optional<UsageFeature> fromRaw<UsageFeature>(const QString& raw)
-{
-    static constexpr UsageFeature cases[] = { UsageFeature::appOpened, UsageFeature::analyticsEnabled,
-        UsageFeature::editorOpened, UsageFeature::arrow, UsageFeature::shape, UsageFeature::text,
-        UsageFeature::stickers, UsageFeature::crop, UsageFeature::adjustments, UsageFeature::loupe,
-        UsageFeature::blur, UsageFeature::recipes, UsageFeature::ocr, UsageFeature::redacted,
-        UsageFeature::scan, UsageFeature::confirmed, UsageFeature::copy, UsageFeature::download,
-        UsageFeature::save, UsageFeature::saveStack };
-    return matchRaw(cases, raw);
-}
+template <> struct RawValues<UsageFeature> {
+    static constexpr RawCase<UsageFeature> table[] = {
+        { UsageFeature::appOpened, "App Opened" },
+        { UsageFeature::analyticsEnabled, "Usage Analytics Enabled" },
+        { UsageFeature::editorOpened, "Editor Opened" },
+        { UsageFeature::arrow, "Arrow Used" },
+        { UsageFeature::shape, "Shape Added" },
+        { UsageFeature::text, "Text Added" },
+        { UsageFeature::stickers, "Stickers Opened" },
+        { UsageFeature::crop, "Crop Used" },
+        { UsageFeature::adjustments, "Adjustments Used" },
+        { UsageFeature::loupe, "Loupe Used" },
+        { UsageFeature::blur, "Blur Used" },
+        { UsageFeature::recipes, "Recipes Opened" },
+        { UsageFeature::ocr, "Text Recognition Opened" },
+        { UsageFeature::redacted, "Redacted View Opened" },
+        { UsageFeature::scan, "Redaction Scan Completed" },
+        { UsageFeature::confirmed, "Redactions Confirmed" },
+        { UsageFeature::copy, "Screenshot Copied" },
+        { UsageFeature::download, "Screenshot Downloaded" },
+        { UsageFeature::save, "Screenshot Saved" },
+        { UsageFeature::saveStack, "Screenshot Stack Saved" },
+    };
+};
 
 } // namespace glimplet

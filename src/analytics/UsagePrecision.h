@@ -1,41 +1,19 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
 // A precision aid of the area selector.
 enum class UsagePrecision { magnifier, smartSnap, nudge, acceptSnap };
 
-inline QString toRaw(UsagePrecision value)
-{
-    switch (value) {
-    case UsagePrecision::magnifier:
-        return QStringLiteral("magnifier");
-    case UsagePrecision::smartSnap:
-        return QStringLiteral("smart_snap");
-    case UsagePrecision::nudge:
-        return QStringLiteral("nudge");
-    case UsagePrecision::acceptSnap:
-        return QStringLiteral("accept_snap");
-    }
-    return {};
-}
-
-template <> inline std::span<const UsagePrecision> allCases<UsagePrecision>()
-{
-    static constexpr UsagePrecision cases[] = { UsagePrecision::magnifier, UsagePrecision::smartSnap,
-        UsagePrecision::nudge, UsagePrecision::acceptSnap };
-    return cases;
-}
-
-template <> inline std::optional<UsagePrecision> fromRaw<UsagePrecision>(const QString& raw)
-{
-    static constexpr UsagePrecision cases[] = { UsagePrecision::magnifier, UsagePrecision::smartSnap,
-        UsagePrecision::nudge, UsagePrecision::acceptSnap };
-    return matchRaw(cases, raw);
-}
+template <> struct RawValues<UsagePrecision> {
+    static constexpr RawCase<UsagePrecision> table[] = {
+        { UsagePrecision::magnifier, "magnifier" },
+        { UsagePrecision::smartSnap, "smart_snap" },
+        { UsagePrecision::nudge, "nudge" },
+        { UsagePrecision::acceptSnap, "accept_snap" },
+    };
+};
 
 } // namespace glimplet

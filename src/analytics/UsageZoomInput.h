@@ -1,39 +1,18 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
 // How the editor's zoom was changed.
 enum class UsageZoomInput { keyboard, controls, pinch };
 
-inline QString toRaw(UsageZoomInput value)
-{
-    switch (value) {
-    case UsageZoomInput::keyboard:
-        return QStringLiteral("keyboard");
-    case UsageZoomInput::controls:
-        return QStringLiteral("controls");
-    case UsageZoomInput::pinch:
-        return QStringLiteral("pinch");
-    }
-    return {};
-}
-
-template <> inline std::span<const UsageZoomInput> allCases<UsageZoomInput>()
-{
-    static constexpr UsageZoomInput cases[]
-        = { UsageZoomInput::keyboard, UsageZoomInput::controls, UsageZoomInput::pinch };
-    return cases;
-}
-
-template <> inline std::optional<UsageZoomInput> fromRaw<UsageZoomInput>(const QString& raw)
-{
-    static constexpr UsageZoomInput cases[]
-        = { UsageZoomInput::keyboard, UsageZoomInput::controls, UsageZoomInput::pinch };
-    return matchRaw(cases, raw);
-}
+template <> struct RawValues<UsageZoomInput> {
+    static constexpr RawCase<UsageZoomInput> table[] = {
+        { UsageZoomInput::keyboard, "keyboard" },
+        { UsageZoomInput::controls, "controls" },
+        { UsageZoomInput::pinch, "pinch" },
+    };
+};
 
 } // namespace glimplet

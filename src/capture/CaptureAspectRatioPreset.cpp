@@ -5,41 +5,6 @@
 
 namespace glimplet {
 
-namespace {
-
-constexpr CaptureAspectRatioPreset kPresets[]
-    = { CaptureAspectRatioPreset::free, CaptureAspectRatioPreset::wide, CaptureAspectRatioPreset::standard,
-          CaptureAspectRatioPreset::square, CaptureAspectRatioPreset::portrait };
-
-} // namespace
-
-QString toRaw(CaptureAspectRatioPreset preset)
-{
-    switch (preset) {
-    case CaptureAspectRatioPreset::free:
-        return QStringLiteral("Free");
-    case CaptureAspectRatioPreset::wide:
-        return QStringLiteral("16:9");
-    case CaptureAspectRatioPreset::standard:
-        return QStringLiteral("4:3");
-    case CaptureAspectRatioPreset::square:
-        return QStringLiteral("1:1");
-    case CaptureAspectRatioPreset::portrait:
-        return QStringLiteral("9:16");
-    }
-    return {};
-}
-
-template <> std::span<const CaptureAspectRatioPreset> allCases<CaptureAspectRatioPreset>()
-{
-    return kPresets;
-}
-
-template <> std::optional<CaptureAspectRatioPreset> fromRaw<CaptureAspectRatioPreset>(const QString& raw)
-{
-    return matchRaw(kPresets, raw);
-}
-
 std::optional<qreal> aspectRatio(CaptureAspectRatioPreset preset)
 {
     switch (preset) {

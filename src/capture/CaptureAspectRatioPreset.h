@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
+#include "platform/json/RawEnum.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -12,10 +12,15 @@ namespace glimplet {
 // A ratio the area selector holds every drag to; `free` holds none. The raw value is the button's title.
 enum class CaptureAspectRatioPreset { free, wide, standard, square, portrait };
 
-QString toRaw(CaptureAspectRatioPreset preset);
-
-template <> std::span<const CaptureAspectRatioPreset> allCases<CaptureAspectRatioPreset>();
-template <> std::optional<CaptureAspectRatioPreset> fromRaw<CaptureAspectRatioPreset>(const QString& raw);
+template <> struct RawValues<CaptureAspectRatioPreset> {
+    static constexpr RawCase<CaptureAspectRatioPreset> table[] = {
+        { CaptureAspectRatioPreset::free, "Free" },
+        { CaptureAspectRatioPreset::wide, "16:9" },
+        { CaptureAspectRatioPreset::standard, "4:3" },
+        { CaptureAspectRatioPreset::square, "1:1" },
+        { CaptureAspectRatioPreset::portrait, "9:16" },
+    };
+};
 
 // Width over height; none for `free`.
 std::optional<qreal> aspectRatio(CaptureAspectRatioPreset preset);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
 #include "capture/CaptureError.h"
+#include "core/CaptureItem.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
-#include "app/core/CaptureMode.h"
 #include "capture/CaptureEnvironment.h"
 #include "capture/CaptureError.h"
 #include "capture/CaptureResult.h"
 #include "capture/RepeatedCaptureTarget.h"
+#include "core/CaptureItem.h"
+#include "core/CaptureMode.h"
 #include "platform/files/FileOps.h"
 
 #include <QFileInfo>

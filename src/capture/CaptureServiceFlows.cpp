@@ -2,11 +2,11 @@
 // scrolling, quick-GIF, window and full-screen flows. Repeated-capture sessions are in
 // CaptureServiceSessions.cpp.
 
-#include "app/core/AppSettings.h"
 #include "capture/CaptureFile.h"
 #include "capture/CaptureService.h"
 #include "capture/NullCaptureOverlays.h"
 #include "capture/WindowCandidates.h"
+#include "core/AppSettings.h"
 
 #include <QDir>
 #include <QPointer>

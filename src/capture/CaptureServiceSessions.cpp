@@ -1,9 +1,9 @@
 // Repeated-capture sessions of CaptureService: the target is chosen once, then every press of the panel's
 // "Take screenshot" takes one more shot of it, until "Done".
 
-#include "app/core/AppSettings.h"
 #include "capture/CaptureFile.h"
 #include "capture/CaptureService.h"
+#include "core/AppSettings.h"
 #include "platform/geometry/Flip.h"
 
 #include <QDir>

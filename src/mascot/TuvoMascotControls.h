@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/PuppetEmotion.h"
+#include "core/PuppetEmotion.h"
 #include "mascot/MascotBinding.h"
 #include "mascot/MascotGridTile.h"
 #include "mascot/TuvoMascotStyle.h"

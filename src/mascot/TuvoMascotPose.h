@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
@@ -19,42 +17,18 @@ enum class TuvoMascotPose {
     presenting
 };
 
-inline QString toRaw(TuvoMascotPose value)
-{
-    switch (value) {
-    case TuvoMascotPose::freeArms:
-        return QStringLiteral("freeArms");
-    case TuvoMascotPose::pointRight:
-        return QStringLiteral("pointRight");
-    case TuvoMascotPose::pointLeft:
-        return QStringLiteral("pointLeft");
-    case TuvoMascotPose::shrug:
-        return QStringLiteral("shrug");
-    case TuvoMascotPose::thinking:
-        return QStringLiteral("thinking");
-    case TuvoMascotPose::celebrate:
-        return QStringLiteral("celebrate");
-    case TuvoMascotPose::crossedArms:
-        return QStringLiteral("crossedArms");
-    case TuvoMascotPose::thumbsUp:
-        return QStringLiteral("thumbsUp");
-    case TuvoMascotPose::presenting:
-        return QStringLiteral("presenting");
-    }
-    return {};
-}
-
-template <> inline std::span<const TuvoMascotPose> allCases<TuvoMascotPose>()
-{
-    static constexpr TuvoMascotPose cases[] = { TuvoMascotPose::freeArms, TuvoMascotPose::pointRight,
-        TuvoMascotPose::pointLeft, TuvoMascotPose::shrug, TuvoMascotPose::thinking, TuvoMascotPose::celebrate,
-        TuvoMascotPose::crossedArms, TuvoMascotPose::thumbsUp, TuvoMascotPose::presenting };
-    return cases;
-}
-
-template <> inline std::optional<TuvoMascotPose> fromRaw<TuvoMascotPose>(const QString& raw)
-{
-    return matchRaw(allCases<TuvoMascotPose>(), raw);
-}
+template <> struct RawValues<TuvoMascotPose> {
+    static constexpr RawCase<TuvoMascotPose> table[] = {
+        { TuvoMascotPose::freeArms, "freeArms" },
+        { TuvoMascotPose::pointRight, "pointRight" },
+        { TuvoMascotPose::pointLeft, "pointLeft" },
+        { TuvoMascotPose::shrug, "shrug" },
+        { TuvoMascotPose::thinking, "thinking" },
+        { TuvoMascotPose::celebrate, "celebrate" },
+        { TuvoMascotPose::crossedArms, "crossedArms" },
+        { TuvoMascotPose::thumbsUp, "thumbsUp" },
+        { TuvoMascotPose::presenting, "presenting" },
+    };
+};
 
 } // namespace glimplet

@@ -1,8 +1,8 @@
 #include "mascot/TuvoMascotStyle.h"
 #include "mascot/MascotColours.h"
 
-#include "app/core/FieldDecoder.h"
 #include "mascot/MascotCatalogue.h"
+#include "platform/json/FieldDecoder.h"
 
 #include <QJsonValue>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppSettings.h"
 #include "capture/CaptureService.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeCaptureOverlays.h"
 #include "support/FakeClock.h"

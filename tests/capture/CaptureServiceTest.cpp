@@ -1,7 +1,7 @@
 #include "capture/CaptureService.h"
 
-#include "app/core/AppSettings.h"
 #include "capture/CaptureFile.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageDensity.h"
 

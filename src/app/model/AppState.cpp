@@ -1,7 +1,7 @@
 #include "app/model/AppState.h"
 
-#include "app/core/AppSettings.h"
 #include "app/model/CaptureKey.h"
+#include "core/AppSettings.h"
 #include "editor/model/EditorProjectStore.h"
 #include "editor/model/ImagePasteboardItem.h"
 #include "platform/images/ImageDensity.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
 #include "app/model/CaptureMetadata.h"
 #include "app/model/CaptureMetadataStore.h"
 #include "app/model/CaptureStackStore.h"
 #include "app/model/LibraryError.h"
 #include "capture/CaptureService.h"
+#include "core/CaptureItem.h"
 
 #include <QCoroTask>
 #include <QList>

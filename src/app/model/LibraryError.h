@@ -1,7 +1,7 @@
 #pragma once
 
 #include "capture/CaptureError.h"
-#include "editor/model/EditorProjectStore.h"
+#include "editor/model/EditorProjectError.h"
 #include "platform/files/FileOps.h"
 
 #include <QString>

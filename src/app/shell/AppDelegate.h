@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/core/AppSettings.h"
-#include "app/core/CaptureItem.h"
-#include "app/core/CaptureMode.h"
 #include "app/model/AppState.h"
 #include "app/shell/HotKeyManager.h"
 #include "app/shell/ManagedWindowController.h"
@@ -10,6 +7,9 @@
 #include "app/shell/ShellServices.h"
 #include "app/shell/StatusItem.h"
 #include "capture/CaptureResult.h"
+#include "core/AppSettings.h"
+#include "core/CaptureItem.h"
+#include "core/CaptureMode.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
+#include "core/CaptureItem.h"
 
 #include <QList>
 #include <QWidget>

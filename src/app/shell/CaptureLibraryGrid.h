@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
 #include "app/shell/CaptureLibraryCard.h"
+#include "core/CaptureItem.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
+#include "app/shell/CaptureLabelEditor.h"
 #include "app/shell/CaptureLibraryModel.h"
+#include "core/CaptureItem.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/shell/DesktopIconsToggle.h"
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "platform/icons/Icons.h"
 
 namespace glimplet {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/CaptureMode.h"
+#include "core/CaptureMode.h"
 #include "platform/x11/X11HotKeys.h"
 
 #include <QObject>

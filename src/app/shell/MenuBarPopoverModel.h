@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
-#include "app/core/CaptureMode.h"
+#include "core/CaptureItem.h"
+#include "core/CaptureMode.h"
 
 #include <QList>
 #include <QString>

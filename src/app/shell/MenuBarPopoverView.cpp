@@ -1,6 +1,5 @@
 #include "app/shell/MenuBarPopoverView.h"
 
-#include "app/core/AppSettings.h"
 #include "app/model/AppState.h"
 #include "app/shell/AnimatedCaptureAction.h"
 #include "app/shell/CaptureButtonStyle.h"
@@ -13,6 +12,7 @@
 #include "app/shell/ScrollCaptureIcon.h"
 #include "app/shell/ShellPainting.h"
 #include "capture/ScreenshotStackPreview.h"
+#include "core/AppSettings.h"
 #include "platform/async/Clock.h"
 #include "platform/icons/Icons.h"
 #include "platform/workspace/Workspace.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
-#include "app/core/CaptureMode.h"
 #include "app/shell/ShellViews.h"
+#include "core/CaptureItem.h"
+#include "core/CaptureMode.h"
 
 #include <QPointer>
 #include <QUuid>

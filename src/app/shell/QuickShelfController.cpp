@@ -1,9 +1,9 @@
 #include "app/shell/QuickShelfController.h"
 
-#include "app/core/AppSettings.h"
 #include "app/model/AppState.h"
 #include "app/shell/MenuBarPopoverModel.h"
 #include "app/shell/QuickShelfView.h"
+#include "core/AppSettings.h"
 #include "platform/dialogs/AlertPresenter.h"
 #include "platform/dialogs/FilePanels.h"
 #include "platform/workspace/Workspace.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
 #include "app/model/LibraryError.h"
+#include "app/shell/QuickShelfView.h"
 #include "app/shell/ShellViews.h"
+#include "core/CaptureItem.h"
 #include "platform/async/Timer.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "app/shell/SettingsView.h"
 
 #include "analytics/UsageAnalytics.h"
-#include "app/core/AppSettings.h"
 #include "app/shell/ElidedLabel.h"
 #include "app/shell/ShellTextStyle.h"
+#include "core/AppSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
-#include "app/core/CaptureMode.h"
 #include "app/model/LibraryError.h"
+#include "core/CaptureItem.h"
+#include "core/CaptureMode.h"
 
 #include <QList>
 #include <QSizeF>

@@ -1,6 +1,6 @@
 #include "characters/service/AvatarTraitProfile.h"
 
-#include "app/core/FieldDecoder.h"
+#include "platform/json/FieldDecoder.h"
 
 namespace glimplet {
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
@@ -16,28 +14,68 @@ enum class AvatarAccessoryColor { yellow, black, white, blue, red };
 enum class AvatarSkinTone { light, medium, tan, dark };
 enum class AvatarOutfitStyle { tShirt, smart, patterned };
 
-QString toRaw(AvatarHairStyle value);
-QString toRaw(AvatarHairColor value);
-QString toRaw(AvatarFacialHair value);
-QString toRaw(AvatarGlasses value);
-QString toRaw(AvatarAccessoryColor value);
-QString toRaw(AvatarSkinTone value);
-QString toRaw(AvatarOutfitStyle value);
+template <> struct RawValues<AvatarHairStyle> {
+    static constexpr RawCase<AvatarHairStyle> table[] = {
+        { AvatarHairStyle::bald, "bald" },
+        { AvatarHairStyle::short_, "short" },
+        { AvatarHairStyle::curly, "curly" },
+        { AvatarHairStyle::long_, "long" },
+    };
+};
 
-template <> std::span<const AvatarHairStyle> allCases<AvatarHairStyle>();
-template <> std::span<const AvatarHairColor> allCases<AvatarHairColor>();
-template <> std::span<const AvatarFacialHair> allCases<AvatarFacialHair>();
-template <> std::span<const AvatarGlasses> allCases<AvatarGlasses>();
-template <> std::span<const AvatarAccessoryColor> allCases<AvatarAccessoryColor>();
-template <> std::span<const AvatarSkinTone> allCases<AvatarSkinTone>();
-template <> std::span<const AvatarOutfitStyle> allCases<AvatarOutfitStyle>();
+template <> struct RawValues<AvatarHairColor> {
+    static constexpr RawCase<AvatarHairColor> table[] = {
+        { AvatarHairColor::black, "black" },
+        { AvatarHairColor::brown, "brown" },
+        { AvatarHairColor::blonde, "blonde" },
+        { AvatarHairColor::red, "red" },
+        { AvatarHairColor::gray, "gray" },
+    };
+};
 
-template <> std::optional<AvatarHairStyle> fromRaw<AvatarHairStyle>(const QString& raw);
-template <> std::optional<AvatarHairColor> fromRaw<AvatarHairColor>(const QString& raw);
-template <> std::optional<AvatarFacialHair> fromRaw<AvatarFacialHair>(const QString& raw);
-template <> std::optional<AvatarGlasses> fromRaw<AvatarGlasses>(const QString& raw);
-template <> std::optional<AvatarAccessoryColor> fromRaw<AvatarAccessoryColor>(const QString& raw);
-template <> std::optional<AvatarSkinTone> fromRaw<AvatarSkinTone>(const QString& raw);
-template <> std::optional<AvatarOutfitStyle> fromRaw<AvatarOutfitStyle>(const QString& raw);
+template <> struct RawValues<AvatarFacialHair> {
+    static constexpr RawCase<AvatarFacialHair> table[] = {
+        { AvatarFacialHair::none, "none" },
+        { AvatarFacialHair::beard, "beard" },
+        { AvatarFacialHair::mustache, "mustache" },
+        { AvatarFacialHair::goatee, "goatee" },
+    };
+};
+
+template <> struct RawValues<AvatarGlasses> {
+    static constexpr RawCase<AvatarGlasses> table[] = {
+        { AvatarGlasses::none, "none" },
+        { AvatarGlasses::clear, "clear" },
+        { AvatarGlasses::dark, "dark" },
+    };
+};
+
+template <> struct RawValues<AvatarAccessoryColor> {
+    static constexpr RawCase<AvatarAccessoryColor> table[] = {
+        { AvatarAccessoryColor::yellow, "yellow" },
+        { AvatarAccessoryColor::black, "black" },
+        { AvatarAccessoryColor::white, "white" },
+        { AvatarAccessoryColor::blue, "blue" },
+        { AvatarAccessoryColor::red, "red" },
+    };
+};
+
+template <> struct RawValues<AvatarSkinTone> {
+    static constexpr RawCase<AvatarSkinTone> table[] = {
+        { AvatarSkinTone::light, "light" },
+        { AvatarSkinTone::medium, "medium" },
+        { AvatarSkinTone::tan, "tan" },
+        { AvatarSkinTone::dark, "dark" },
+    };
+};
+
+// The stored and transmitted form of the T-shirt is "t_shirt", unlike its case name.
+template <> struct RawValues<AvatarOutfitStyle> {
+    static constexpr RawCase<AvatarOutfitStyle> table[] = {
+        { AvatarOutfitStyle::tShirt, "t_shirt" },
+        { AvatarOutfitStyle::smart, "smart" },
+        { AvatarOutfitStyle::patterned, "patterned" },
+    };
+};
 
 } // namespace glimplet

@@ -1,6 +1,6 @@
 #include "characters/service/CharacterPackState.h"
 
-#include "app/core/FieldDecoder.h"
+#include "platform/json/FieldDecoder.h"
 
 #include <QJsonArray>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/PuppetEmotion.h"
-#include "app/core/PuppetFacing.h"
+#include "core/PuppetEmotion.h"
+#include "core/PuppetFacing.h"
 #include "mascot/TuvoMascotStyle.h"
 
 #include <QPointF>

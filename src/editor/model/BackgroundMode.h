@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
@@ -10,33 +8,14 @@ namespace glimplet {
 // stored as "Color" and `transparent` as "Clear".
 enum class BackgroundMode { wallpaper, gradient, solid, image, transparent };
 
-inline QString toRaw(BackgroundMode value)
-{
-    switch (value) {
-    case BackgroundMode::wallpaper:
-        return QStringLiteral("Wallpaper");
-    case BackgroundMode::gradient:
-        return QStringLiteral("Gradient");
-    case BackgroundMode::solid:
-        return QStringLiteral("Color");
-    case BackgroundMode::image:
-        return QStringLiteral("Image");
-    case BackgroundMode::transparent:
-        return QStringLiteral("Clear");
-    }
-    return {};
-}
-
-template <> inline std::span<const BackgroundMode> allCases<BackgroundMode>()
-{
-    static constexpr BackgroundMode cases[] = { BackgroundMode::wallpaper, BackgroundMode::gradient,
-        BackgroundMode::solid, BackgroundMode::image, BackgroundMode::transparent };
-    return cases;
-}
-
-template <> inline std::optional<BackgroundMode> fromRaw<BackgroundMode>(const QString& raw)
-{
-    return matchRaw(allCases<BackgroundMode>(), raw);
-}
+template <> struct RawValues<BackgroundMode> {
+    static constexpr RawCase<BackgroundMode> table[] = {
+        { BackgroundMode::wallpaper, "Wallpaper" },
+        { BackgroundMode::gradient, "Gradient" },
+        { BackgroundMode::solid, "Color" },
+        { BackgroundMode::image, "Image" },
+        { BackgroundMode::transparent, "Clear" },
+    };
+};
 
 } // namespace glimplet

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/CanvasBackground.h"
-#include "app/core/PuppetEmotion.h"
-#include "app/core/PuppetFacing.h"
+#include "core/CanvasBackground.h"
+#include "core/PuppetEmotion.h"
+#include "core/PuppetFacing.h"
 #include "editor/model/AdditionalPuppetLayer.h"
 #include "editor/model/ArrowLayer.h"
 #include "editor/model/BackgroundMode.h"

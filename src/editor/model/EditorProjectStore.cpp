@@ -27,11 +27,6 @@ CaptureName splitCapturePath(const QString& capturePath)
     return { info.absolutePath(), name };
 }
 
-QString fileNameOf(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
-
 EditorProjectError failure(EditorProjectError::Kind kind, const QString& path, const QString& detail)
 {
     return EditorProjectError { kind, path, detail };
@@ -62,28 +57,6 @@ std::optional<QByteArray> readWholeFile(const QString& path, QString* why = null
 }
 
 } // namespace
-
-QString EditorProjectError::message() const
-{
-    const QString name = fileNameOf(path);
-    switch (kind) {
-    case Kind::read:
-        return QStringLiteral("The project file “%1” could not be read: %2").arg(name, detail);
-    case Kind::decode:
-        return QStringLiteral("The project file “%1” is damaged: %2").arg(name, detail);
-    case Kind::createFolder:
-        return QStringLiteral("The folder “%1” could not be created: %2").arg(path, detail);
-    case Kind::writeSidecar:
-        return QStringLiteral("The background image “%1” could not be written: %2").arg(name, detail);
-    case Kind::encode:
-        return QStringLiteral("The project could not be encoded: %1").arg(detail);
-    case Kind::writeProject:
-        return QStringLiteral("The project file “%1” could not be written: %2").arg(name, detail);
-    case Kind::keepAside:
-        return QStringLiteral("The damaged project file “%1” could not be kept aside: %2").arg(name, detail);
-    }
-    return detail;
-}
 
 QString EditorProjectStore::projectURL(const QString& capturePath) const
 {

@@ -1,37 +1,18 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
 // How the screenshot's blur is spread: evenly, outward from a sharp circle, or around a sharp band.
 enum class ImageBlurStyle { uniform, radial, tilt };
 
-inline QString toRaw(ImageBlurStyle value)
-{
-    switch (value) {
-    case ImageBlurStyle::uniform:
-        return QStringLiteral("Uniform");
-    case ImageBlurStyle::radial:
-        return QStringLiteral("Radial");
-    case ImageBlurStyle::tilt:
-        return QStringLiteral("Tilt");
-    }
-    return {};
-}
-
-template <> inline std::span<const ImageBlurStyle> allCases<ImageBlurStyle>()
-{
-    static constexpr ImageBlurStyle cases[]
-        = { ImageBlurStyle::uniform, ImageBlurStyle::radial, ImageBlurStyle::tilt };
-    return cases;
-}
-
-template <> inline std::optional<ImageBlurStyle> fromRaw<ImageBlurStyle>(const QString& raw)
-{
-    return matchRaw(allCases<ImageBlurStyle>(), raw);
-}
+template <> struct RawValues<ImageBlurStyle> {
+    static constexpr RawCase<ImageBlurStyle> table[] = {
+        { ImageBlurStyle::uniform, "Uniform" },
+        { ImageBlurStyle::radial, "Radial" },
+        { ImageBlurStyle::tilt, "Tilt" },
+    };
+};
 
 } // namespace glimplet

@@ -1,6 +1,6 @@
 #include "editor/model/LayerColor.h"
 
-#include "app/core/FieldDecoder.h"
+#include "platform/json/FieldDecoder.h"
 
 namespace glimplet {
 

@@ -1,8 +1,8 @@
 #include "editor/model/MacRecipeTreatment.h"
 
-#include "app/core/FieldDecoder.h"
 #include "editor/model/EditorDocument.h"
 #include "editor/model/ProjectJson.h"
+#include "platform/json/FieldDecoder.h"
 
 namespace glimplet {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/CanvasBackground.h"
+#include "core/CanvasBackground.h"
 #include "editor/model/BackgroundMode.h"
 #include "editor/model/ColorStop.h"
 #include "editor/model/GradientKind.h"

@@ -1,44 +1,21 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
 // What a redaction region covers; decides which switches black it out.
 enum class RedactionCategory { face, personal, number, personalNumber, text, manual };
 
-inline QString toRaw(RedactionCategory value)
-{
-    switch (value) {
-    case RedactionCategory::face:
-        return QStringLiteral("face");
-    case RedactionCategory::personal:
-        return QStringLiteral("personal");
-    case RedactionCategory::number:
-        return QStringLiteral("number");
-    case RedactionCategory::personalNumber:
-        return QStringLiteral("personalNumber");
-    case RedactionCategory::text:
-        return QStringLiteral("text");
-    case RedactionCategory::manual:
-        return QStringLiteral("manual");
-    }
-    return {};
-}
-
-template <> inline std::span<const RedactionCategory> allCases<RedactionCategory>()
-{
-    static constexpr RedactionCategory cases[]
-        = { RedactionCategory::face, RedactionCategory::personal, RedactionCategory::number,
-              RedactionCategory::personalNumber, RedactionCategory::text, RedactionCategory::manual };
-    return cases;
-}
-
-template <> inline std::optional<RedactionCategory> fromRaw<RedactionCategory>(const QString& raw)
-{
-    return matchRaw(allCases<RedactionCategory>(), raw);
-}
+template <> struct RawValues<RedactionCategory> {
+    static constexpr RawCase<RedactionCategory> table[] = {
+        { RedactionCategory::face, "face" },
+        { RedactionCategory::personal, "personal" },
+        { RedactionCategory::number, "number" },
+        { RedactionCategory::personalNumber, "personalNumber" },
+        { RedactionCategory::text, "text" },
+        { RedactionCategory::manual, "manual" },
+    };
+};
 
 } // namespace glimplet

@@ -1,7 +1,7 @@
 #include "editor/model/RedactionRegion.h"
 
-#include "app/core/FieldDecoder.h"
 #include "editor/model/ProjectJson.h"
+#include "platform/json/FieldDecoder.h"
 
 namespace glimplet {
 

@@ -1,34 +1,17 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
 // How the inside of a shape is filled: its colour, or the image beneath it blurred.
 enum class ShapeFill { color, blur };
 
-inline QString toRaw(ShapeFill value)
-{
-    switch (value) {
-    case ShapeFill::color:
-        return QStringLiteral("Color");
-    case ShapeFill::blur:
-        return QStringLiteral("Blur");
-    }
-    return {};
-}
-
-template <> inline std::span<const ShapeFill> allCases<ShapeFill>()
-{
-    static constexpr ShapeFill cases[] = { ShapeFill::color, ShapeFill::blur };
-    return cases;
-}
-
-template <> inline std::optional<ShapeFill> fromRaw<ShapeFill>(const QString& raw)
-{
-    return matchRaw(allCases<ShapeFill>(), raw);
-}
+template <> struct RawValues<ShapeFill> {
+    static constexpr RawCase<ShapeFill> table[] = {
+        { ShapeFill::color, "Color" },
+        { ShapeFill::blur, "Blur" },
+    };
+};
 
 } // namespace glimplet

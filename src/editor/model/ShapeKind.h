@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/core/RawEnum.h"
-
-#include <QString>
+#include "platform/json/RawEnum.h"
 
 namespace glimplet {
 
@@ -19,42 +17,18 @@ enum class ShapeKind {
     highlight
 };
 
-inline QString toRaw(ShapeKind value)
-{
-    switch (value) {
-    case ShapeKind::rectangle:
-        return QStringLiteral("Rectangle");
-    case ShapeKind::roundedRectangle:
-        return QStringLiteral("Rounded Rectangle");
-    case ShapeKind::circle:
-        return QStringLiteral("Circle");
-    case ShapeKind::ellipse:
-        return QStringLiteral("Oval");
-    case ShapeKind::triangle:
-        return QStringLiteral("Triangle");
-    case ShapeKind::diamond:
-        return QStringLiteral("Diamond");
-    case ShapeKind::star:
-        return QStringLiteral("Star");
-    case ShapeKind::speechBubble:
-        return QStringLiteral("Speech Bubble");
-    case ShapeKind::highlight:
-        return QStringLiteral("Highlight");
-    }
-    return {};
-}
-
-template <> inline std::span<const ShapeKind> allCases<ShapeKind>()
-{
-    static constexpr ShapeKind cases[] = { ShapeKind::rectangle, ShapeKind::roundedRectangle,
-        ShapeKind::circle, ShapeKind::ellipse, ShapeKind::triangle, ShapeKind::diamond, ShapeKind::star,
-        ShapeKind::speechBubble, ShapeKind::highlight };
-    return cases;
-}
-
-template <> inline std::optional<ShapeKind> fromRaw<ShapeKind>(const QString& raw)
-{
-    return matchRaw(allCases<ShapeKind>(), raw);
-}
+template <> struct RawValues<ShapeKind> {
+    static constexpr RawCase<ShapeKind> table[] = {
+        { ShapeKind::rectangle, "Rectangle" },
+        { ShapeKind::roundedRectangle, "Rounded Rectangle" },
+        { ShapeKind::circle, "Circle" },
+        { ShapeKind::ellipse, "Oval" },
+        { ShapeKind::triangle, "Triangle" },
+        { ShapeKind::diamond, "Diamond" },
+        { ShapeKind::star, "Star" },
+        { ShapeKind::speechBubble, "Speech Bubble" },
+        { ShapeKind::highlight, "Highlight" },
+    };
+};
 
 } // namespace glimplet

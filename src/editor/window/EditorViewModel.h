@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/CaptureItem.h"
+#include "core/CaptureItem.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/RedactionRegion.h"
 #include "editor/window/EditorAlertKind.h"

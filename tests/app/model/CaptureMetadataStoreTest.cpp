@@ -1,7 +1,7 @@
 #include "app/model/CaptureMetadataStore.h"
 
 #include "capture/CaptureService.h"
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/vision/TesseractTextRecognizer.h"
 

@@ -1,12 +1,12 @@
-#include "app/core/AppSettings.h"
 #include "app/shell/AnimatedCaptureAction.h"
 #include "app/shell/CaptureButtonStyle.h"
 #include "app/shell/CaptureTimerToggle.h"
 #include "app/shell/DesktopIconsToggle.h"
 #include "app/shell/RepeatCaptureToggle.h"
 #include "app/shell/ShellPainting.h"
-#include "platform/icons/Icons.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/icons/Icons.h"
 
 #include <QEnterEvent>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/AppSettings.h"
 #include "app/model/AppState.h"
 #include "app/model/CaptureKey.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include "support/FakeTextRecognizer.h"

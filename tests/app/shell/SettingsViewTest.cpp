@@ -1,8 +1,8 @@
 #include "app/shell/SettingsView.h"
 
 #include "analytics/UsageAnalytics.h"
-#include "app/core/AppSettings.h"
 #include "app/shell/ElidedLabel.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include "support/FakeFilePanels.h"

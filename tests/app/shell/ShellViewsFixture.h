@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/AppSettings.h"
 #include "app/model/AppState.h"
+#include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include "support/FakeTextRecognizer.h"

@@ -1,4 +1,4 @@
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/window/EditorView.h"

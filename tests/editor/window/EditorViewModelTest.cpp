@@ -1,6 +1,6 @@
 #include "editor/window/EditorViewModel.h"
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "support/EditorHarness.h"
 

@@ -1,6 +1,6 @@
 #include "editor/window/EditorView.h"
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/window/EditorHintOverlay.h"

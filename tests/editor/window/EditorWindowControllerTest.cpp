@@ -1,6 +1,6 @@
 #include "editor/window/EditorWindowController.h"
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/window/EditorProjectAutosave.h"
 #include "editor/window/EditorView.h"

@@ -1,7 +1,7 @@
 // The editor's first scan of a page through the on-device detector, with scripted engines.
 #include "editor/window/OnDeviceRedactionDetector.h"
 
-#include "app/core/AppSettings.h"
+#include "core/AppSettings.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/window/EditorViewModel.h"
 #include "support/EditorHarness.h"

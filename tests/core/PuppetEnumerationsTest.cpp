@@ -1,6 +1,6 @@
-#include "app/core/CanvasBackground.h"
-#include "app/core/PuppetEmotion.h"
-#include "app/core/PuppetFacing.h"
+#include "core/CanvasBackground.h"
+#include "core/PuppetEmotion.h"
+#include "core/PuppetFacing.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
