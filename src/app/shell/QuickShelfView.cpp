@@ -26,7 +26,6 @@ namespace {
 constexpr int kShelfPreviewWidth = 304;
 constexpr int kShelfPreviewHeight = 184;
 constexpr int kCornerInset = 17;
-const QColor kOrange(255, 149, 0);
 
 QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight)
 {
@@ -225,7 +224,7 @@ void QuickShelfView::refreshPill()
 {
     const int seconds = m_controller.remainingSeconds();
     m_pill->setText(pillText(seconds));
-    const QString background = seconds != 0 ? kOrange.name()
+    const QString background = seconds != 0 ? ShellPainting::shelfOrange.name()
                                             : ShellPainting::secondary(this, 0.16).name(QColor::HexArgb);
     const QString foreground = seconds != 0 ? QStringLiteral("white") : ShellPainting::primary(this).name();
     m_pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 4px 7px; }")
