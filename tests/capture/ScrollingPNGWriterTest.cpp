@@ -1,6 +1,7 @@
 #include "capture/ScrollingPNGWriter.h"
 
 #include "capture/CaptureTestImages.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,6 @@ using namespace glimplet;
 using namespace glimplet::testing;
 
 namespace {
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -87,7 +83,7 @@ TEST(ScrollingPNGWriter, StagesAHiddenOwnerOnlyFileWithAPlaceholderHeader)
         EXPECT_TRUE((*chunks)[0].crcMatches && (*chunks)[1].crcMatches);
     }
     // Released without a strip: nothing stays behind.
-    EXPECT_EQ(entries(folder.path()), QStringList());
+    EXPECT_EQ(filesIn(folder.path()), QStringList());
 }
 
 TEST(ScrollingPNGWriter, WritesAValidPngOfEveryStripWithTheRealHeight)
@@ -105,7 +101,7 @@ TEST(ScrollingPNGWriter, WritesAValidPngOfEveryStripWithTheRealHeight)
     ASSERT_TRUE(finished) << finished.error().message().toStdString();
     EXPECT_EQ(*finished, destination);
     writer->reset();
-    EXPECT_EQ(entries(folder.path()), QStringList { "tall.png" });
+    EXPECT_EQ(filesIn(folder.path()), QStringList { "tall.png" });
 
     const QByteArray bytes = readAll(destination);
     const auto chunks = readPngChunks(bytes);
@@ -180,7 +176,7 @@ TEST(ScrollingPNGWriter, RefusesBadWidthsAndStripsWithoutTouchingTheFile)
         ASSERT_FALSE(writer);
         EXPECT_EQ(writer.error(), CaptureError::imageEncodingFailed());
     }
-    EXPECT_EQ(entries(folder.path()), QStringList());
+    EXPECT_EQ(filesIn(folder.path()), QStringList());
 
     auto missing = ScrollingPNGWriter::create(10, folder.filePath("no such folder/x.png"));
     ASSERT_FALSE(missing);
@@ -220,7 +216,7 @@ TEST(ScrollingPNGWriter, ATakenDestinationGetsTheNextFreeNameAndIsKept)
     writer->reset();
     EXPECT_EQ(readAll(destination), "keep me");
     EXPECT_EQ(QImage(*finished).size(), QSize(20, 20));
-    EXPECT_EQ(entries(folder.path()).size(), 3);
+    EXPECT_EQ(filesIn(folder.path()).size(), 3);
 }
 
 // A field of /proc/self/status in KiB, or -1.
