@@ -28,11 +28,21 @@ target_link_libraries(glimplet_base INTERFACE glimplet_resources)
 file(WRITE ${CMAKE_BINARY_DIR}/pch_anchor.cpp "// anchor for the shared precompiled header\n")
 add_library(glimplet_pch STATIC ${CMAKE_BINARY_DIR}/pch_anchor.cpp)
 target_link_libraries(glimplet_pch PUBLIC glimplet_base)
+set_target_properties(glimplet_pch PROPERTIES AUTOMOC OFF)
 # Only the few headers that nearly every file includes: a header made of whole Qt modules is hundreds of
 # megabytes that every compile has to map, which costs more than it saves.
 target_precompile_headers(glimplet_pch PRIVATE
   <QObject> <QString> <QList> <QByteArray> <QImage> <QWidget> <QPainter>
   <expected> <optional> <vector> <memory> <functional> <algorithm>)
+
+# glimplet_use_pch(TARGET): compile the target with the shared precompiled header. Its moc file is left out:
+# most targets have nothing to moc, and mapping the header to compile an empty file costs seconds each.
+function(glimplet_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM glimplet_pch)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
 
 # glimplet_module(NAME DIR <folder under src> [DEPS targets...])
 function(glimplet_module name)
@@ -43,7 +53,7 @@ function(glimplet_module name)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC glimplet_base ${ARG_DEPS})
-    target_precompile_headers(${target} REUSE_FROM glimplet_pch)
+    glimplet_use_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE glimplet_base ${ARG_DEPS})

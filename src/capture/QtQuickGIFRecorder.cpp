@@ -2,6 +2,7 @@
 
 #include "capture/FloatingPanel.h"
 #include "capture/RecordingExclusions.h"
+#include "capture/ScreenFrame.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -23,11 +24,6 @@ constexpr qreal kBarHeight = 38;
 constexpr qreal kOutlineWidth = 2;
 constexpr auto kTickInterval = std::chrono::milliseconds(250);
 constexpr qreal kMaximumPixels = 1280;
-
-double steadySeconds(Clock::SteadyTime time)
-{
-    return std::chrono::duration<double>(time.time_since_epoch()).count();
-}
 
 // The red frame around the recorded area; clicks go through it.
 class OutlinePanel final : public QWidget {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 
 namespace glimplet {
 
@@ -19,5 +20,11 @@ struct ScreenFrame {
     // 32-bit pixels, blue, green, red, alpha in memory (Format_RGB32 or Format_ARGB32); rows may be padded.
     QImage image;
 };
+
+// The presentation time of a frame taken at `time`.
+inline double steadySeconds(std::chrono::steady_clock::time_point time)
+{
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
 
 } // namespace glimplet

@@ -1,5 +1,6 @@
 #include "capture/X11ScreenStream.h"
 
+#include "capture/ScreenFrame.h"
 #include "platform/log/Log.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11Connection.h"
@@ -29,11 +30,6 @@ QRect enclosingPixels(const QRectF& r)
     const int right = int(std::ceil(r.right() - slack));
     const int bottom = int(std::ceil(r.bottom() - slack));
     return QRect(QPoint(left, top), QSize(std::max(right - left, 1), std::max(bottom - top, 1)));
-}
-
-double steadySeconds(std::chrono::steady_clock::time_point time)
-{
-    return std::chrono::duration<double>(time.time_since_epoch()).count();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString token = QStringLiteral("0123456789abcdef0123456789ABCDEF");
+const QString projectToken = QStringLiteral("0123456789abcdef0123456789ABCDEF");
 
 // The events of one received batch, with the identifiers checked and taken out so the rest can be
 // compared whole.
@@ -46,7 +46,7 @@ QJsonArray eventsWithoutIds(const RecordedRequest& request)
 QJsonObject expectedEvent(
     const QString& name, QJsonObject extra = {}, const QString& version = QStringLiteral("1.2.3"))
 {
-    extra.insert(QStringLiteral("token"), token);
+    extra.insert(QStringLiteral("token"), projectToken);
     extra.insert(QStringLiteral("app_version"), version);
     extra.insert(QStringLiteral("platform"), QStringLiteral("Linux"));
     extra.insert(QStringLiteral("ip"), 0);
@@ -66,7 +66,7 @@ protected:
 
     MixpanelUsageConfiguration localConfiguration() const
     {
-        return { token, MixpanelUsageConfiguration::endpointFor(server.baseUrl()) };
+        return { projectToken, MixpanelUsageConfiguration::endpointFor(server.baseUrl()) };
     }
 
     std::unique_ptr<UsageAnalytics> makeClient(std::optional<MixpanelUsageConfiguration> configuration)

@@ -10,18 +10,18 @@ namespace glimplet {
 
 namespace {
 
-const QString token = QStringLiteral("0123456789abcdef0123456789ABCDEF");
+const QString payloadToken = QStringLiteral("0123456789abcdef0123456789ABCDEF");
 
 QJsonObject propertiesOf(const UsageEvent& event)
 {
-    return UsageAnalytics::makeEventPayload(token, QStringLiteral("2.3.4"), event)
+    return UsageAnalytics::makeEventPayload(payloadToken, QStringLiteral("2.3.4"), event)
         .value(QStringLiteral("properties"))
         .toObject();
 }
 
 QString nameOf(const UsageEvent& event)
 {
-    return UsageAnalytics::makeEventPayload(token, QStringLiteral("2.3.4"), event)
+    return UsageAnalytics::makeEventPayload(payloadToken, QStringLiteral("2.3.4"), event)
         .value(QStringLiteral("event"))
         .toString();
 }
@@ -37,14 +37,14 @@ QByteArray jsonOf(const QJsonValue& value)
 TEST(UsageEventPayload, CarriesTheBasePropertiesWithAFreshIdentifierPerEvent)
 {
     const UsageEvent event = UsageEvent::feature(UsageFeature::appOpened);
-    const QJsonObject first = UsageAnalytics::makeEventPayload(token, QStringLiteral("2.3.4"), event);
-    const QJsonObject second = UsageAnalytics::makeEventPayload(token, QStringLiteral("2.3.4"), event);
+    const QJsonObject first = UsageAnalytics::makeEventPayload(payloadToken, QStringLiteral("2.3.4"), event);
+    const QJsonObject second = UsageAnalytics::makeEventPayload(payloadToken, QStringLiteral("2.3.4"), event);
 
     EXPECT_EQ(first.keys(), (QStringList { QStringLiteral("event"), QStringLiteral("properties") }));
     EXPECT_EQ(first.value(QStringLiteral("event")).toString(), QStringLiteral("App Opened"));
     const QJsonObject properties = first.value(QStringLiteral("properties")).toObject();
     EXPECT_EQ(properties.size(), 6);
-    EXPECT_EQ(properties.value(QStringLiteral("token")).toString(), token);
+    EXPECT_EQ(properties.value(QStringLiteral("token")).toString(), payloadToken);
     EXPECT_EQ(properties.value(QStringLiteral("app_version")).toString(), QStringLiteral("2.3.4"));
     EXPECT_EQ(properties.value(QStringLiteral("platform")).toString(), QStringLiteral("Linux"));
     EXPECT_EQ(jsonOf(properties.value(QStringLiteral("ip"))), "[0]");

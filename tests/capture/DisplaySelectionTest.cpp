@@ -33,7 +33,7 @@ std::vector<DisplaySelectionPreview> twoDisplays()
 using Answer = std::optional<std::optional<quint32>>;
 
 // Awaits the choice and writes it into `answer`; the parameters live in the coroutine's own frame.
-QCoro::Task<> awaitChoice(
+QCoro::Task<> recordChoice(
     DisplaySelectionController& controller, std::vector<DisplaySelectionPreview> previews, Answer* answer)
 {
     *answer = co_await controller.choose(std::move(previews));
@@ -105,7 +105,7 @@ TEST(QtDisplaySelectionControllerTest, ATileClickChoosesItsDisplayAndEscapeCance
         auto controller = std::make_unique<QtDisplaySelectionController>(
             [] { return QGuiApplication::primaryScreen()->geometry().center(); });
         Answer answer;
-        auto task = awaitChoice(*controller, twoDisplays(), &answer);
+        auto task = recordChoice(*controller, twoDisplays(), &answer);
         QPointer panel = controller->panel();
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisible());
@@ -129,7 +129,7 @@ TEST(QtDisplaySelectionControllerTest, TheServiceCancelClosesThePanelWithNoDispl
 {
     QtDisplaySelectionController controller([] { return QPointF(); });
     Answer answer;
-    auto task = awaitChoice(controller, twoDisplays(), &answer);
+    auto task = recordChoice(controller, twoDisplays(), &answer);
     QPointer panel = controller.panel();
     controller.finish(std::nullopt);
     ASSERT_TRUE(answer.has_value());

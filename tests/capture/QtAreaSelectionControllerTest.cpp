@@ -14,7 +14,7 @@
 namespace glimplet {
 namespace {
 
-constexpr qint64 kOwnProcess = 4242;
+constexpr qint64 kSelectorProcess = 4242;
 
 // The selector over the offscreen platform's screens, with a fake screen whose picture is plain green.
 struct Harness {
@@ -33,7 +33,7 @@ struct Harness {
                     screen->devicePixelRatio(), Qt::green);
         }
         controller = std::make_shared<QtAreaSelectionController>(
-            screens, [this](const UsageEvent& event) { events.push_back(event); }, kOwnProcess);
+            screens, [this](const UsageEvent& event) { events.push_back(event); }, kSelectorProcess);
         controller->setAlertPresenter(&alerts);
     }
 
@@ -120,7 +120,7 @@ TEST(QtAreaSelectionController, PrecisionTakesTheDisplaysPictureWithoutTheOverla
     ShareableWindow editor;
     editor.windowID = 900;
     editor.isOnScreen = true;
-    editor.owningApplication = ShareableApplication { kOwnProcess, QStringLiteral("glimplet"), {} };
+    editor.owningApplication = ShareableApplication { kSelectorProcess, QStringLiteral("glimplet"), {} };
     h.screens->addWindow(editor);
     h.begin(true, true);
     AreaSelectionView& view = h.firstView();
@@ -138,7 +138,7 @@ TEST(QtAreaSelectionController, PrecisionTakesTheDisplaysPictureWithoutTheOverla
     EXPECT_EQ(filter.excludedWindows, std::vector<quint32> { quint32(view.winId()) });
     EXPECT_EQ(filter.exceptingWindows, std::vector<quint32> { 900u });
     ASSERT_EQ(filter.excludedApplications.size(), 1u);
-    EXPECT_EQ(filter.excludedApplications[0].processID, kOwnProcess);
+    EXPECT_EQ(filter.excludedApplications[0].processID, kSelectorProcess);
     EXPECT_FALSE(configuration.showsCursor);
     EXPECT_EQ(QSize(configuration.width, configuration.height), (view.size() * view.model().pixelScale));
     ASSERT_TRUE(view.model().previewImage);

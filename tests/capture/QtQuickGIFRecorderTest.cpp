@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr quint32 kDisplay = 7;
-constexpr qint64 kOwnProcess = 4242;
+constexpr quint32 kRecordedDisplay = 7;
+constexpr qint64 kRecorderProcess = 4242;
 
 // The fake clock's steady time starts one hour after its epoch.
 double clockSeconds(const FakeClock& clock)
@@ -41,13 +41,13 @@ public:
         : m_oldTemp(qgetenv("TMPDIR"))
     {
         qputenv("TMPDIR", scratch.path().toLocal8Bit());
-        screens->addDisplay(kDisplay, QPointF(0, 0), QSizeF(1440, 900), 2);
+        screens->addDisplay(kRecordedDisplay, QPointF(0, 0), QSizeF(1440, 900), 2);
         environment.screens = screens;
         environment.timer = std::shared_ptr<Timer>(&timer, [](Timer*) {});
         environment.clock = std::shared_ptr<Clock>(&clock, [](Clock*) {});
         environment.recordUsage = [this](const UsageEvent& event) { usage.push_back(event); };
         environment.displays = [this] { return displays ? *displays : screens->content.displays; };
-        environment.ownProcessID = kOwnProcess;
+        environment.ownProcessID = kRecorderProcess;
     }
     ~QtQuickGIFRecorderTest() override
     {
@@ -65,7 +65,7 @@ public:
     QString destination() const { return output.filePath(QStringLiteral("Quick GIF 1A2B3C4D.gif")); }
     void startOn(QRectF area, bool hideDesktopIcons = false)
     {
-        make().start(AreaSelection { kDisplay, area, std::nullopt }, hideDesktopIcons);
+        make().start(AreaSelection { kRecordedDisplay, area, std::nullopt }, hideDesktopIcons);
     }
 
     // Runs the event loop until the recording has reported (the sink finishes on a thread of its own).
@@ -172,7 +172,7 @@ TEST_F(QtQuickGIFRecorderTest, RecordsTheClippedAreaUntilStoppedAndWritesTheGIF)
     EXPECT_EQ(streams.made[0].configuration.sourceRect, QRectF(1300, 800, 140, 100));
     EXPECT_EQ(streams.made[0].configuration.width, 280);
     EXPECT_EQ(streams.made[0].configuration.height, 200);
-    EXPECT_EQ(streams.made[0].filter.displayID, kDisplay);
+    EXPECT_EQ(streams.made[0].filter.displayID, kRecordedDisplay);
     ASSERT_TRUE(recorder->isStarted());
     ASSERT_TRUE(recorder->controls() && recorder->outline());
     EXPECT_TRUE(recorder->controls()->isVisible());
@@ -314,7 +314,7 @@ TEST_F(QtQuickGIFRecorderTest, FailuresEndTheRecordingOnceWithTheirMessage)
         results.clear();
         displays.reset();
         screens = std::make_shared<FakeScreenSource>();
-        screens->addDisplay(kDisplay, QPointF(0, 0), QSizeF(1440, 900), 2);
+        screens->addDisplay(kRecordedDisplay, QPointF(0, 0), QSizeF(1440, 900), 2);
         environment.screens = screens;
         streams.makeError.reset();
         streams.startError.reset();
@@ -350,7 +350,7 @@ TEST_F(QtQuickGIFRecorderTest, AStreamThatStopsOnItsOwnEndsTheRecordingWithItsEr
 
 TEST_F(QtQuickGIFRecorderTest, LeavesOutOwnWindowsAndOnRequestTheDesktopButKeepsTitledWindows)
 {
-    const ShareableApplication own { kOwnProcess, "glimplet", "Glimplet" };
+    const ShareableApplication own { kRecorderProcess, "glimplet", "Glimplet" };
     const ShareableApplication files { 900, "pcmanfm", "PCManFM" };
     const ShareableApplication editor { 901, "gedit", "Text Editor" };
     ShareableWindow desktop { 11, std::nullopt, QRectF(0, 0, 1440, 900), -1, true, 1, WindowKind::desktop,

@@ -24,11 +24,11 @@ using Phase = ScrollingCaptureModel::Phase;
 
 namespace {
 
-constexpr quint32 kDisplay = 7;
-constexpr qint64 kOwnProcess = 4242;
+constexpr quint32 kScrolledDisplay = 7;
+constexpr qint64 kScrollingProcess = 4242;
 
 // What the display shows with the page scrolled to `offset`: a fixed header band over the page's rows.
-QImage screenAt(const QImage& page, const QImage& header, int offset)
+QImage displayPicture(const QImage& page, const QImage& header, int offset)
 {
     QImage frame(720, 360, QImage::Format_RGB32);
     QPainter painter(&frame);
@@ -41,13 +41,13 @@ class QtScrollingCaptureControllerTest : public ::testing::Test {
 public:
     QtScrollingCaptureControllerTest()
     {
-        screens->addDisplay(kDisplay, QPointF(0, 0), QSizeF(720, 360), 1);
-        screens->displayPictures[kDisplay] = screenAt(page, header, 0);
+        screens->addDisplay(kScrolledDisplay, QPointF(0, 0), QSizeF(720, 360), 1);
+        screens->displayPictures[kScrolledDisplay] = displayPicture(page, header, 0);
         environment.screens = screens;
         environment.timer = std::shared_ptr<Timer>(&timer, [](Timer*) {});
         environment.clock = std::shared_ptr<Clock>(&clock, [](Clock*) {});
         environment.displays = [this] { return screens->content.displays; };
-        environment.ownProcessID = kOwnProcess;
+        environment.ownProcessID = kScrollingProcess;
     }
 
     QtScrollingCaptureController& make(QString destination = {})
@@ -60,7 +60,7 @@ public:
     void begin(QRectF area = QRectF(0, 0, 720, 360), bool hideDesktopIcons = false)
     {
         make();
-        controller->begin(AreaSelection { kDisplay, area, std::nullopt }, hideDesktopIcons);
+        controller->begin(AreaSelection { kScrolledDisplay, area, std::nullopt }, hideDesktopIcons);
     }
     QString destination() const
     {
@@ -133,7 +133,7 @@ TEST_F(QtScrollingCaptureControllerTest, CapturesWhileTheUserScrollsAndFinishesT
     ASSERT_TRUE(
         waitFor([&] { return int(screens->captures.size()) == captures + 1 && model.elapsed() > 0.3; }));
     EXPECT_EQ(model.frameCount(), 1);
-    screens->displayPictures[kDisplay] = screenAt(page, header, 100);
+    screens->displayPictures[kScrolledDisplay] = displayPicture(page, header, 100);
     timer.advance(320ms);
     ASSERT_TRUE(waitFor([&] { return model.frameCount() == 2; }));
     EXPECT_EQ(model.capturedHeight(), 460);
@@ -233,7 +233,7 @@ TEST_F(QtScrollingCaptureControllerTest, FailingScreenshotsAreRetriedSilentlyUnt
 TEST_F(QtScrollingCaptureControllerTest, AFrameThatCannotBeWrittenEndsTheCapture)
 {
     make(QDir(folder.path()).filePath(QStringLiteral("missing/Screenshot.png")));
-    controller->begin(AreaSelection { kDisplay, QRectF(0, 0, 720, 360), std::nullopt }, false);
+    controller->begin(AreaSelection { kScrolledDisplay, QRectF(0, 0, 720, 360), std::nullopt }, false);
     timer.advance(0ms);
     ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
     EXPECT_TRUE(QString::fromStdString(failure()).startsWith(
@@ -259,7 +259,7 @@ TEST_F(QtScrollingCaptureControllerTest, FailuresBeforeCapturingShowNothing)
         SCOPED_TRACE(c.name);
         results.clear();
         screens = std::make_shared<FakeScreenSource>();
-        screens->addDisplay(kDisplay, QPointF(0, 0), QSizeF(720, 360), 1);
+        screens->addDisplay(kScrolledDisplay, QPointF(0, 0), QSizeF(720, 360), 1);
         environment.screens = screens;
         c.arrange(*screens);
         begin();
@@ -302,7 +302,7 @@ TEST_F(QtScrollingCaptureControllerTest, ScreenshotSizeFollowsTheDisplayScaleCut
     };
     for (const Case& c : cases) {
         screens = std::make_shared<FakeScreenSource>();
-        screens->addDisplay(kDisplay, QPointF(0, 0), QSizeF(720, 360), c.scale);
+        screens->addDisplay(kScrolledDisplay, QPointF(0, 0), QSizeF(720, 360), c.scale);
         environment.screens = screens;
         begin(c.area);
         ASSERT_TRUE(controller->configuration());
@@ -315,7 +315,7 @@ TEST_F(QtScrollingCaptureControllerTest, ScreenshotSizeFollowsTheDisplayScaleCut
 
 TEST_F(QtScrollingCaptureControllerTest, LeavesOutOwnWindowsAndOnRequestTheDesktopIcons)
 {
-    const ShareableApplication own { kOwnProcess, "glimplet", "Glimplet" };
+    const ShareableApplication own { kScrollingProcess, "glimplet", "Glimplet" };
     const ShareableApplication files { 900, "pcmanfm", "PCManFM" };
     screens->addWindow(
         { 12, QStringLiteral("Documents"), QRectF(50, 50, 300, 200), 0, true, 1, WindowKind::normal, files });

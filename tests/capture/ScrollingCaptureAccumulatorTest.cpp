@@ -1,6 +1,7 @@
 #include "capture/ScrollingCaptureAccumulator.h"
 
 #include "capture/CaptureTestImages.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFont>
@@ -14,11 +15,6 @@ using namespace glimplet::testing;
 using AppendResult = ScrollingCaptureAccumulator::AppendResult;
 
 namespace {
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 std::expected<AppendResult, CaptureError> append(
     ScrollingCaptureAccumulator& accumulator, const QImage& frame)
@@ -193,7 +189,7 @@ TEST(ScrollingCaptureAccumulator, StitchesScrolledScreenshotsBackIntoThePageExac
     auto finished = QCoro::waitFor(accumulator.finish());
     ASSERT_TRUE(finished) << finished.error().message().toStdString();
     EXPECT_EQ(*finished, destination);
-    EXPECT_EQ(entries(folder.path()), QStringList { "Scrolling.png" });
+    EXPECT_EQ(filesIn(folder.path()), QStringList { "Scrolling.png" });
 
     QImage expected(720, 1140, QImage::Format_RGB32);
     QPainter painter(&expected);
@@ -242,9 +238,9 @@ TEST(ScrollingCaptureAccumulator, FinishWithoutFramesFailsAndDiscardLeavesNothin
     {
         ScrollingCaptureAccumulator accumulator(folder.filePath("b.png"));
         ASSERT_TRUE(append(accumulator, randomTexture(300, 200, 1)));
-        EXPECT_EQ(entries(folder.path()).size(), 1u); // the hidden staging file
+        EXPECT_EQ(filesIn(folder.path()).size(), 1u); // the hidden staging file
         QCoro::waitFor(accumulator.discard());
-        EXPECT_EQ(entries(folder.path()), QStringList());
+        EXPECT_EQ(filesIn(folder.path()), QStringList());
         EXPECT_FALSE(QCoro::waitFor(accumulator.finish()));
     }
     {
@@ -252,7 +248,7 @@ TEST(ScrollingCaptureAccumulator, FinishWithoutFramesFailsAndDiscardLeavesNothin
         auto accumulator = std::make_unique<ScrollingCaptureAccumulator>(folder.filePath("c.png"));
         ASSERT_TRUE(append(*accumulator, randomTexture(300, 200, 1)));
         accumulator.reset();
-        EXPECT_EQ(entries(folder.path()), QStringList());
+        EXPECT_EQ(filesIn(folder.path()), QStringList());
     }
 }
 

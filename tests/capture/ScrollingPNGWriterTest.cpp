@@ -2,6 +2,7 @@
 
 #include "capture/CaptureTestImages.h"
 #include "support/FullDisk.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,6 @@ using namespace glimplet;
 using namespace glimplet::testing;
 
 namespace {
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -88,7 +84,7 @@ TEST(ScrollingPNGWriter, StagesAHiddenOwnerOnlyFileWithAPlaceholderHeader)
         EXPECT_TRUE((*chunks)[0].crcMatches && (*chunks)[1].crcMatches);
     }
     // Released without a strip: nothing stays behind.
-    EXPECT_EQ(entries(folder.path()), QStringList());
+    EXPECT_EQ(filesIn(folder.path()), QStringList());
 }
 
 TEST(ScrollingPNGWriter, WritesAValidPngOfEveryStripWithTheRealHeight)
@@ -106,7 +102,7 @@ TEST(ScrollingPNGWriter, WritesAValidPngOfEveryStripWithTheRealHeight)
     ASSERT_TRUE(finished) << finished.error().message().toStdString();
     EXPECT_EQ(*finished, destination);
     writer->reset();
-    EXPECT_EQ(entries(folder.path()), QStringList { "tall.png" });
+    EXPECT_EQ(filesIn(folder.path()), QStringList { "tall.png" });
 
     const QByteArray bytes = readAll(destination);
     const auto chunks = readPngChunks(bytes);
@@ -181,7 +177,7 @@ TEST(ScrollingPNGWriter, RefusesBadWidthsAndStripsWithoutTouchingTheFile)
         ASSERT_FALSE(writer);
         EXPECT_EQ(writer.error(), CaptureError::imageEncodingFailed());
     }
-    EXPECT_EQ(entries(folder.path()), QStringList());
+    EXPECT_EQ(filesIn(folder.path()), QStringList());
 
     auto missing = ScrollingPNGWriter::create(10, folder.filePath("no such folder/x.png"));
     ASSERT_FALSE(missing);
@@ -221,7 +217,7 @@ TEST(ScrollingPNGWriter, ATakenDestinationGetsTheNextFreeNameAndIsKept)
     writer->reset();
     EXPECT_EQ(readAll(destination), "keep me");
     EXPECT_EQ(QImage(*finished).size(), QSize(20, 20));
-    EXPECT_EQ(entries(folder.path()).size(), 3);
+    EXPECT_EQ(filesIn(folder.path()).size(), 3);
 }
 
 // On a full disk a scrolling capture fails whether the disk fills before it starts or while it runs, leaves
@@ -241,7 +237,7 @@ TEST_P(ScrollingPNGWriterFullDiskTest, FailsAndLeavesNothingBehind)
     disk.makeRoom();
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), CaptureError::Kind::failed);
-    EXPECT_EQ(entries(disk.path()), QStringList { "Scroll.png" });
+    EXPECT_EQ(filesIn(disk.path()), QStringList { "Scroll.png" });
 
     auto writer = ScrollingPNGWriter::create(64, destination);
     ASSERT_TRUE(writer);
@@ -258,7 +254,7 @@ TEST_P(ScrollingPNGWriterFullDiskTest, FailsAndLeavesNothingBehind)
     EXPECT_EQ(finished.error().kind(), CaptureError::Kind::failed);
     writer->reset();
     EXPECT_EQ(readAll(destination), "keep me");
-    EXPECT_EQ(entries(disk.path()), QStringList { "Scroll.png" });
+    EXPECT_EQ(filesIn(disk.path()), QStringList { "Scroll.png" });
 }
 
 INSTANTIATE_TEST_SUITE_P(

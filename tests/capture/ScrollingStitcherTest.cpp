@@ -21,7 +21,7 @@ QByteArray noiseRows(int width, int rows, quint32 seed)
 }
 
 // A prepared frame of `height` rows of `tall` from `firstRow` on, without full rows.
-PreparedFrame window(const QByteArray& tall, int width, int firstRow, int height)
+PreparedFrame rowsOf(const QByteArray& tall, int width, int firstRow, int height)
 {
     PreparedFrame frame;
     frame.pixels = tall.mid(qsizetype(firstRow) * width, qsizetype(height) * width);
@@ -77,9 +77,9 @@ TEST(ScrollingStitcher, PreparedPixelsAverageWholeBoxesWithTheTopRowFirst)
 TEST(ScrollingStitcher, FindsTheUpwardMotionOfScrolledContent)
 {
     const QByteArray tall = noiseRows(180, 400, 7);
-    const PreparedFrame previous = window(tall, 180, 100, 125);
+    const PreparedFrame previous = rowsOf(tall, 180, 100, 125);
     for (const int moved : { 0, 2, 10, 25, 60, 71 }) {
-        EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, window(tall, 180, 100 + moved, 125)), moved)
+        EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, rowsOf(tall, 180, 100 + moved, 125)), moved)
             << moved;
     }
     // Shifts up to 102 are tried, but from 72 on the rows between the margins that both frames share are
@@ -87,10 +87,10 @@ TEST(ScrollingStitcher, FindsTheUpwardMotionOfScrolledContent)
     // completely.
     for (const int moved : { 72, 97, 98 }) {
         EXPECT_EQ(
-            ScrollingStitcher::verticalOffset(previous, window(tall, 180, 100 + moved, 125)), std::nullopt)
+            ScrollingStitcher::verticalOffset(previous, rowsOf(tall, 180, 100 + moved, 125)), std::nullopt)
             << moved;
     }
-    EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, window(noiseRows(180, 125, 8), 180, 0, 125)),
+    EXPECT_EQ(ScrollingStitcher::verticalOffset(previous, rowsOf(noiseRows(180, 125, 8), 180, 0, 125)),
         std::nullopt);
 }
 
@@ -101,8 +101,8 @@ TEST(ScrollingStitcher, AFewRowsThatMatchByChanceDoNotBeatTheTrueMotion)
     // frame, as two blank gaps between lines of a list do: a shift of 97, whose window holds just those
     // rows, would score a perfect 0.
     const QByteArray tall = noiseRows(180, 400, 12);
-    const PreparedFrame previous = window(tall, 180, 100, 125);
-    PreparedFrame current = window(tall, 180, 110, 125);
+    const PreparedFrame previous = rowsOf(tall, 180, 100, 125);
+    PreparedFrame current = rowsOf(tall, 180, 110, 125);
     QRandomGenerator random(13);
     for (auto& byte : current.pixels)
         byte = char(std::clamp(int(quint8(byte)) + int(random.bounded(17)) - 8, 0, 255));
@@ -115,8 +115,8 @@ TEST(ScrollingStitcher, OffsetSearchIgnoresTheStaticHeaderFooterAndScrollBars)
     // Rows 0-16 (top margin 17) and the last 6 rows (bottom margin 6) of a 125-row frame, and the 15
     // columns at each side, are left out: a fixed header, footer and scroll bar do not pin the match at 0.
     const QByteArray tall = noiseRows(180, 400, 9);
-    PreparedFrame previous = window(tall, 180, 50, 125);
-    PreparedFrame current = window(tall, 180, 50 + 30, 125);
+    PreparedFrame previous = rowsOf(tall, 180, 50, 125);
+    PreparedFrame current = rowsOf(tall, 180, 50 + 30, 125);
     const QByteArray header = noiseRows(180, 17, 10);
     const QByteArray footer = noiseRows(180, 6, 11);
     for (PreparedFrame* frame : { &previous, &current }) {
@@ -131,32 +131,32 @@ TEST(ScrollingStitcher, OffsetSearchIgnoresTheStaticHeaderFooterAndScrollBars)
 
 TEST(ScrollingStitcher, FlatIdenticalMismatchedAndNarrowFramesGiveNoMotion)
 {
-    const PreparedFrame flat = window(QByteArray(180 * 125, char(90)), 180, 0, 125);
+    const PreparedFrame flat = rowsOf(QByteArray(180 * 125, char(90)), 180, 0, 125);
     EXPECT_EQ(ScrollingStitcher::verticalOffset(flat, flat), 0);
     const QByteArray tall = noiseRows(180, 125, 3);
-    const PreparedFrame noisy = window(tall, 180, 0, 125);
+    const PreparedFrame noisy = rowsOf(tall, 180, 0, 125);
     EXPECT_EQ(ScrollingStitcher::verticalOffset(noisy, noisy), 0);
     EXPECT_EQ(ScrollingStitcher::fullResolutionShift(noisy, noisy, 1000), std::nullopt);
 
-    EXPECT_EQ(ScrollingStitcher::verticalOffset(noisy, window(tall, 180, 0, 124)), std::nullopt);
-    const PreparedFrame narrow = window(noiseRows(8, 125, 4), 8, 0, 125);
+    EXPECT_EQ(ScrollingStitcher::verticalOffset(noisy, rowsOf(tall, 180, 0, 124)), std::nullopt);
+    const PreparedFrame narrow = rowsOf(noiseRows(8, 125, 4), 8, 0, 125);
     EXPECT_EQ(ScrollingStitcher::verticalOffset(narrow, narrow), std::nullopt);
     // 9 columns with a 4-column margin sample column 4 only.
-    const PreparedFrame nine = window(noiseRows(9, 125, 4), 9, 0, 125);
+    const PreparedFrame nine = rowsOf(noiseRows(9, 125, 4), 9, 0, 125);
     EXPECT_EQ(ScrollingStitcher::verticalOffset(nine, nine), 0);
 }
 
 TEST(ScrollingStitcher, ScalesPreparedRowsToFullResolutionRows)
 {
     const QByteArray tall = noiseRows(180, 400, 5);
-    const PreparedFrame previous = window(tall, 180, 0, 125);
-    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, window(tall, 180, 10, 125), 1000), 80);
-    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, window(tall, 180, 25, 125), 1000), 200);
+    const PreparedFrame previous = rowsOf(tall, 180, 0, 125);
+    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, rowsOf(tall, 180, 10, 125), 1000), 80);
+    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, rowsOf(tall, 180, 25, 125), 1000), 200);
     EXPECT_EQ(
-        ScrollingStitcher::fullResolutionShift(previous, window(tall, 180, 1, 125), 100000), std::nullopt);
+        ScrollingStitcher::fullResolutionShift(previous, rowsOf(tall, 180, 1, 125), 100000), std::nullopt);
     // 2 prepared rows of 125 in a 31-row screenshot: 0.496 rounds to 0, which is no movement.
-    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, window(tall, 180, 2, 125), 31), std::nullopt);
-    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, window(tall, 180, 2, 125), 32), 1);
+    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, rowsOf(tall, 180, 2, 125), 31), std::nullopt);
+    EXPECT_EQ(ScrollingStitcher::fullResolutionShift(previous, rowsOf(tall, 180, 2, 125), 32), 1);
 }
 
 TEST(ScrollingStitcher, ThumbnailStaysWithin210By1024AndKeepsOlderRowsAbove)

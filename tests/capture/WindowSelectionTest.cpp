@@ -13,7 +13,7 @@ namespace glimplet {
 
 namespace {
 
-ShareableWindow window(quint32 id, QRectF frame)
+ShareableWindow framedWindow(quint32 id, QRectF frame)
 {
     ShareableWindow w;
     w.windowID = id;
@@ -23,7 +23,7 @@ ShareableWindow window(quint32 id, QRectF frame)
     return w;
 }
 
-std::vector<quint32> ids(const std::vector<WindowSelectionView::Candidate>& candidates)
+std::vector<quint32> candidateIDs(const std::vector<WindowSelectionView::Candidate>& candidates)
 {
     std::vector<quint32> result;
     for (const auto& c : candidates)
@@ -39,17 +39,17 @@ TEST(WindowSelectionViewTest, CandidatesAreTheWindowsOnADisplayInItsOwnSpaceFron
     const QRectF left(0, 0, 1920, 1080);
     const QRectF right(1920, 0, 1280, 1024);
     const std::vector<ShareableWindow> windows {
-        window(1, QRectF(100, 50, 400, 300)),
-        window(2, QRectF(1800, 200, 300, 200)),
-        window(3, QRectF(2000, 100, 200, 100)),
+        framedWindow(1, QRectF(100, 50, 400, 300)),
+        framedWindow(2, QRectF(1800, 200, 300, 200)),
+        framedWindow(3, QRectF(2000, 100, 200, 100)),
     };
 
     const auto onLeft = WindowSelectionView::candidatesFor(windows, left);
-    EXPECT_EQ(ids(onLeft), (std::vector<quint32> { 1, 2 }));
+    EXPECT_EQ(candidateIDs(onLeft), (std::vector<quint32> { 1, 2 }));
     EXPECT_EQ(onLeft[1].frame, QRectF(1800, 200, 300, 200)); // not clipped to the display
 
     const auto onRight = WindowSelectionView::candidatesFor(windows, right);
-    EXPECT_EQ(ids(onRight), (std::vector<quint32> { 2, 3 }));
+    EXPECT_EQ(candidateIDs(onRight), (std::vector<quint32> { 2, 3 }));
     EXPECT_EQ(onRight[0].frame, QRectF(-120, 200, 300, 200));
     EXPECT_EQ(onRight[1].frame, QRectF(80, 100, 200, 100));
 }
@@ -76,8 +76,8 @@ TEST(WindowSelectionViewTest, HoverHighlightsTheFrontMostWindowAndRedrawsOnlyOnC
     WindowSelectionView view;
     view.resize(800, 600);
     view.setCandidates({
-        { window(1, {}), QRectF(100, 100, 200, 200) },
-        { window(2, {}), QRectF(50, 50, 400, 400) },
+        { framedWindow(1, {}), QRectF(100, 100, 200, 200) },
+        { framedWindow(2, {}), QRectF(50, 50, 400, 400) },
     });
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -103,8 +103,8 @@ TEST(WindowSelectionViewTest, OnlyAPrimaryClickOnAWindowPicksIt)
     WindowSelectionView view;
     view.resize(800, 600);
     view.setCandidates({
-        { window(1, {}), QRectF(100, 100, 200, 200) },
-        { window(2, {}), QRectF(50, 50, 400, 400) },
+        { framedWindow(1, {}), QRectF(100, 100, 200, 200) },
+        { framedWindow(2, {}), QRectF(50, 50, 400, 400) },
     });
     std::vector<quint32> picked;
     view.setOnSelection([&](const ShareableWindow& w) { picked.push_back(w.windowID); });
@@ -121,7 +121,7 @@ TEST(WindowSelectionViewTest, TheHoveredWindowShowsThroughTheDimming)
 {
     WindowSelectionView view;
     view.resize(800, 600);
-    view.setCandidates({ { window(1, {}), QRectF(100, 100, 500, 300) } });
+    view.setCandidates({ { framedWindow(1, {}), QRectF(100, 100, 500, 300) } });
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QTest::mouseMove(&view, QPoint(120, 120));
@@ -150,8 +150,8 @@ protected:
         ASSERT_NE(screen, nullptr);
         bounds = screen->geometry();
         windows = {
-            window(7, QRectF(bounds.topLeft() + QPointF(40, 40), QSizeF(300, 200))),
-            window(8, QRectF(bounds.topLeft() + QPointF(10, 10), QSizeF(600, 400))),
+            framedWindow(7, QRectF(bounds.topLeft() + QPointF(40, 40), QSizeF(300, 200))),
+            framedWindow(8, QRectF(bounds.topLeft() + QPointF(10, 10), QSizeF(600, 400))),
         };
     }
 

@@ -1,6 +1,7 @@
 #include "mascot/TuvoMascotStyle.h"
 
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
 #include <QJsonDocument>
 #include <cmath>
@@ -10,11 +11,6 @@
 namespace glimplet {
 
 namespace {
-
-QJsonObject parse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
 
 TuvoMascotStyle everyFieldSet()
 {
@@ -110,7 +106,7 @@ TEST(TuvoMascotStyle, DecodesStrictly)
             true },
     };
     for (const Case& c : cases) {
-        const auto style = TuvoMascotStyle::fromJson(parse(c.json));
+        const auto style = TuvoMascotStyle::fromJson(jsonObject(c.json));
         EXPECT_EQ(style.has_value(), c.decodes) << c.json;
     }
 }
@@ -118,7 +114,7 @@ TEST(TuvoMascotStyle, DecodesStrictly)
 TEST(TuvoMascotStyle, MinimalObjectLeavesEveryOptionalFieldAbsent)
 {
     const auto style = TuvoMascotStyle::fromJson(
-        parse(R"({"outfit":"white","shirtText":"","leftRotation":4,"rightRotation":-2.5,"pose":null})"));
+        jsonObject(R"({"outfit":"white","shirtText":"","leftRotation":4,"rightRotation":-2.5,"pose":null})"));
     ASSERT_TRUE(style.has_value());
     TuvoMascotStyle expected;
     expected.leftRotation = 4;

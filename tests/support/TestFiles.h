@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,12 @@ inline QString writeTestFile(const QTemporaryDir& dir, const QString& name, cons
 inline QString defaultsFileWith(const QTemporaryDir& dir, const QString& key, const QByteArray& jsonValue)
 {
     return writeTestFile(dir, QStringLiteral("defaults.json"), "{\"" + key.toUtf8() + "\": " + jsonValue + "}");
+}
+
+// The names of the files in `folder`, hidden ones included, in name order.
+inline QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace glimplet

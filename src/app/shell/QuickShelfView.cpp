@@ -31,7 +31,6 @@ constexpr int kStackInset = 8;
 constexpr int kCornerInset = 17;
 constexpr int kDismissSide = 25;
 constexpr int kDismissGap = 3;
-const QColor kOrange(255, 149, 0);
 
 // `overlay` laid over the opaque `base`.
 QColor composed(const QColor& base, const QColor& overlay)
@@ -242,7 +241,7 @@ void QuickShelfView::refreshPill()
     // The tint is laid on the card's own material: seen through, it would leave the text on whatever the
     // preview shows there, unreadable over a dark screenshot.
     const QString background = seconds != 0
-        ? kOrange.name()
+        ? ShellPainting::shelfOrange.name()
         : composed(palette().color(QPalette::Window), ShellPainting::secondary(this, 0.16)).name();
     const QString foreground = seconds != 0 ? QStringLiteral("white") : ShellPainting::primary(this).name();
     m_pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 4px 7px; }")

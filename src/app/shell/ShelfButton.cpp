@@ -8,7 +8,6 @@
 namespace glimplet {
 
 namespace {
-const QColor kOrange(255, 149, 0);
 constexpr int kShelfSymbolSize = 11;
 } // namespace
 
@@ -46,7 +45,7 @@ void ShelfButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath face = ShellPainting::continuousRoundedRect(QRectF(rect()), 8);
-    painter.fillPath(face, m_prominent ? kOrange : ShellPainting::secondary(this, 0.13));
+    painter.fillPath(face, m_prominent ? ShellPainting::shelfOrange : ShellPainting::secondary(this, 0.13));
     if (isDown())
         painter.fillPath(face, QColor(0, 0, 0, 30));
     const QColor color = m_prominent ? QColor(Qt::white) : ShellPainting::primary(this);

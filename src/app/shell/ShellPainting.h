@@ -26,6 +26,9 @@ QColor withOpacity(QColor color, qreal opacity);
 // The thick, nearly opaque panel background the floating views draw behind their content.
 QColor panelMaterial(const QWidget* widget);
 
+// The shelf's orange: its prominent button and the pill of a running timer.
+inline const QColor shelfOrange { 255, 149, 0 };
+
 } // namespace ShellPainting
 
 // Whether views should leave out scaling and animation. Off unless the user asks for it with the

@@ -33,7 +33,7 @@ constexpr std::chrono::milliseconds clientAllowance { 2000 };
 // How often a later launch tries again to reach an instance that is not listening yet.
 constexpr std::chrono::milliseconds retryInterval { 20 };
 
-using Clock = std::chrono::steady_clock;
+using DeadlineClock = std::chrono::steady_clock;
 
 QString systemError(int error)
 {
@@ -83,13 +83,13 @@ bool peerIsThisUser(int fd)
     return credentials.uid == ::geteuid();
 }
 
-int millisecondsUntil(Clock::time_point deadline)
+int millisecondsUntil(DeadlineClock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - DeadlineClock::now());
     return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
 }
 
-bool waitUntilReady(int fd, short events, Clock::time_point deadline)
+bool waitUntilReady(int fd, short events, DeadlineClock::time_point deadline)
 {
     pollfd entry { fd, events, 0 };
     while (true) {
@@ -101,7 +101,7 @@ bool waitUntilReady(int fd, short events, Clock::time_point deadline)
     }
 }
 
-bool sendAll(int fd, const QByteArray& bytes, Clock::time_point deadline)
+bool sendAll(int fd, const QByteArray& bytes, DeadlineClock::time_point deadline)
 {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
@@ -117,7 +117,7 @@ bool sendAll(int fd, const QByteArray& bytes, Clock::time_point deadline)
     return true;
 }
 
-std::optional<QByteArray> receiveExactly(int fd, qsizetype size, Clock::time_point deadline)
+std::optional<QByteArray> receiveExactly(int fd, qsizetype size, DeadlineClock::time_point deadline)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     qsizetype received = 0;
@@ -145,7 +145,7 @@ QByteArray framed(const QStringList& arguments)
 }
 
 // Reads one framed message from a later launch; nothing when it is not one of ours.
-std::optional<QStringList> receiveArguments(int fd, Clock::time_point deadline)
+std::optional<QStringList> receiveArguments(int fd, DeadlineClock::time_point deadline)
 {
     const std::optional<QByteArray> header = receiveExactly(fd, sizeof(quint32), deadline);
     if (!header)
@@ -218,7 +218,7 @@ private:
                 continue;
             }
             const std::optional<QStringList> arguments
-                = receiveArguments(client.get(), Clock::now() + clientAllowance);
+                = receiveArguments(client.get(), DeadlineClock::now() + clientAllowance);
             if (!arguments)
                 continue;
             // Queued before the answer: once the later launch has its acknowledgement, the files are ours.
@@ -230,7 +230,7 @@ private:
             }
             if (deliver)
                 scheduleDelivery();
-            sendAll(client.get(), QByteArray(1, acknowledgement), Clock::now() + clientAllowance);
+            sendAll(client.get(), QByteArray(1, acknowledgement), DeadlineClock::now() + clientAllowance);
         }
     }
 
@@ -358,7 +358,7 @@ std::expected<void, QString> SingleInstance::handOver(
     const auto address = socketAddress(socketPath());
     if (!address)
         return std::unexpected(address.error());
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const DeadlineClock::time_point deadline = DeadlineClock::now() + timeout;
     Descriptor connection;
     while (true) {
         // Non-blocking, so that a full backlog means trying again rather than waiting past the deadline.
@@ -368,7 +368,7 @@ std::expected<void, QString> SingleInstance::handOver(
         if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(sockaddr_un))
             == 0)
             break;
-        if (Clock::now() + retryInterval >= deadline)
+        if (DeadlineClock::now() + retryInterval >= deadline)
             return std::unexpected(QStringLiteral("Glimplet is already running but did not answer."));
         std::this_thread::sleep_for(retryInterval);
     }

@@ -6,8 +6,8 @@
 namespace glimplet {
 
 namespace {
-constexpr double kPaddingX = 10;
-constexpr double kPaddingY = 6;
+constexpr double kHintPaddingX = 10;
+constexpr double kHintPaddingY = 6;
 } // namespace
 
 EditorHintOverlay::EditorHintOverlay(QWidget* parent)
@@ -40,7 +40,7 @@ QRectF EditorHintOverlay::bubbleRect() const
     if (!m_hint)
         return {};
     const QFontMetricsF metrics(font());
-    const QSizeF natural(metrics.horizontalAdvance(text()) + 2 * kPaddingX, metrics.height() + 2 * kPaddingY);
+    const QSizeF natural(metrics.horizontalAdvance(text()) + 2 * kHintPaddingX, metrics.height() + 2 * kHintPaddingY);
     const QPointF centre = m_hint->frameCentre(width());
     if (m_hint->opensLeft) {
         // Right-aligned in its 220-point frame, so that it ends next to the control.
@@ -63,8 +63,8 @@ void EditorHintOverlay::paintEvent(QPaintEvent*)
     shape.addRoundedRect(bubble, 7, 7);
     painter.fillPath(shape, palette().color(QPalette::ToolTipBase));
     painter.setPen(palette().color(QPalette::ToolTipText));
-    painter.drawText(bubble.adjusted(kPaddingX, 0, -kPaddingX, 0), Qt::AlignVCenter | Qt::AlignLeft,
-        QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, bubble.width() - 2 * kPaddingX));
+    painter.drawText(bubble.adjusted(kHintPaddingX, 0, -kHintPaddingX, 0), Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, bubble.width() - 2 * kHintPaddingX));
 }
 
 } // namespace glimplet

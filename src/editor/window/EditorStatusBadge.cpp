@@ -6,8 +6,8 @@
 namespace glimplet {
 
 namespace {
-constexpr int kPaddingX = 18;
-constexpr int kPaddingY = 10;
+constexpr int kBadgePaddingX = 18;
+constexpr int kBadgePaddingY = 10;
 constexpr int kShadowRoom = 12;
 constexpr int kBottomPadding = 22;
 } // namespace
@@ -40,8 +40,8 @@ void EditorStatusBadge::setStatus(const std::optional<QString>& status)
 QSize EditorStatusBadge::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { metrics.horizontalAdvance(m_text) + 2 * kPaddingX + 2 * kShadowRoom,
-        metrics.height() + 2 * kPaddingY + 2 * kShadowRoom };
+    return { metrics.horizontalAdvance(m_text) + 2 * kBadgePaddingX + 2 * kShadowRoom,
+        metrics.height() + 2 * kBadgePaddingY + 2 * kShadowRoom };
 }
 
 void EditorStatusBadge::place()

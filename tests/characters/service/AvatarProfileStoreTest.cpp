@@ -13,7 +13,7 @@ namespace glimplet {
 
 namespace {
 
-QByteArray profileJson(const QJsonObject& frameFiles)
+QByteArray profileFile(const QJsonObject& frameFiles)
 {
     return QJsonDocument(QJsonObject { { "id", "3F2504E0-4F89-11D3-9A0C-0305E82C3301" },
                              { "createdAt", 700000000 }, { "frameFiles", frameFiles } })
@@ -80,7 +80,7 @@ TEST(AvatarProfileStore, ServesEachPoseFromItsFileAndKeepsWhatLoaded)
     const QDir folder(root.filePath("Current"));
     QFile profile(folder.filePath("profile.json"));
     ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
-    profile.write(profileJson({ { "neutral", "front.png" }, { "smile", "smile.png" }, { "Left", "left.png" },
+    profile.write(profileFile({ { "neutral", "front.png" }, { "smile", "smile.png" }, { "Left", "left.png" },
         { "right", "../outside.png" }, { "surprised", "noise.png" } }));
     profile.close();
     writePng(folder.filePath("front.png"), filled(Qt::blue));
@@ -121,7 +121,7 @@ TEST(AvatarProfileStore, ReadsTheProfileOnceFromTheChosenFolder)
     EXPECT_EQ(AvatarProfileStore::defaultProfileDirectory(), defaultFolder);
     QFile defaultProfile(defaultFolder + "/profile.json");
     ASSERT_TRUE(defaultProfile.open(QIODevice::WriteOnly));
-    defaultProfile.write(profileJson({ { "neutral", "n.png" } }));
+    defaultProfile.write(profileFile({ { "neutral", "n.png" } }));
     defaultProfile.close();
     writePng(defaultFolder + "/n.png", filled(Qt::red));
 
@@ -136,7 +136,7 @@ TEST(AvatarProfileStore, ReadsTheProfileOnceFromTheChosenFolder)
     EXPECT_TRUE(explicitFolder.image(AvatarCapturePose::neutral).isNull());
 
     // A profile written after the store was made is not noticed.
-    writeTestFile(other, "profile.json", profileJson({ { "neutral", "n.png" } }));
+    writeTestFile(other, "profile.json", profileFile({ { "neutral", "n.png" } }));
     writePng(other.filePath("n.png"), filled(Qt::red));
     EXPECT_TRUE(explicitFolder.image(AvatarCapturePose::neutral).isNull());
 }

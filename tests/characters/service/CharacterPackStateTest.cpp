@@ -19,14 +19,15 @@ JsonResult<CharacterPackState> decodeText(const char* json)
     return CharacterPackState::decode(QByteArray(json));
 }
 
-CharacterPackImage image(const char* asset, const char* pose)
+CharacterPackImage poseImage(const char* asset, const char* pose)
 {
     return { QString::fromUtf8(asset), QString::fromUtf8(pose), std::nullopt };
 }
 
 CharacterPackResult packOf(const char* id, const char* version)
 {
-    return { QString::fromUtf8(id), QString::fromUtf8(version), { image("a.png", "wave") }, std::nullopt };
+    return { QString::fromUtf8(id), QString::fromUtf8(version), { poseImage("a.png", "wave") },
+        std::nullopt };
 }
 
 CharacterPackOperation fullOperation()
@@ -72,7 +73,7 @@ TEST(CharacterPackState, EveryFieldSurvivesARoundTripAndAbsentFieldsStayAbsent)
     CharacterPackState state;
     state.selectedVersionID = QStringLiteral("V1");
     state.versions = { { QStringLiteral("V1"), QStringLiteral("Me"), 0,
-        { { QStringLiteral("hair"), QStringLiteral("short") } }, { image("v1-0.png", "front") },
+        { { QStringLiteral("hair"), QStringLiteral("short") } }, { poseImage("v1-0.png", "front") },
         QStringLiteral("photo.jpg") } };
     state.packs = QList<CharacterPackResult> { packOf("P1", "V1") };
     state.pack = packOf("P1", "V1");

@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Answers every request with one canned reply and keeps what was sent.
-struct FakeService {
+struct FakePackService {
     HttpResult reply = HttpResponse { 405, {}, {} };
     QList<HttpRequest> sent;
 
@@ -39,7 +39,7 @@ BundleInfo bundle(const char* characterURL, const char* avatarURL)
         { QStringLiteral("AvatarServiceURL"), QString::fromUtf8(avatarURL) } });
 }
 
-const QUrl kEndpoint(QStringLiteral("https://characters.example/v1/pack"));
+const QUrl kPackEndpoint(QStringLiteral("https://characters.example/v1/pack"));
 
 TEST(RemoteCharacterGenerator, EndpointComesFromTheBundle)
 {
@@ -68,7 +68,7 @@ TEST(RemoteCharacterGenerator, EndpointComesFromTheBundle)
             EXPECT_EQ(endpoint->toString(), *c.endpoint) << c.character << " " << c.avatar;
         }
 
-        FakeService service;
+        FakePackService service;
         RemoteCharacterGenerator generator(bundle(c.character, c.avatar), service.transport());
         const auto availability = runTask(generator.availability());
         ASSERT_TRUE(availability && availability->has_value());
@@ -116,9 +116,9 @@ TEST(RemoteCharacterGenerator, AvailabilityFollowsTheStatusOfTheReply)
         { std::unexpected(HttpError { HttpErrorKind::timeout, QStringLiteral("silent") }), std::nullopt },
     };
     for (const Case& c : cases) {
-        FakeService service;
+        FakePackService service;
         service.reply = c.reply;
-        RemoteCharacterGenerator generator(kEndpoint, service.transport());
+        RemoteCharacterGenerator generator(kPackEndpoint, service.transport());
         const auto answer = runTask(generator.availability());
         ASSERT_TRUE(answer.has_value());
         const int status = c.reply ? c.reply->status : -1;
@@ -139,10 +139,10 @@ TEST(RemoteCharacterGenerator, AvailabilityFollowsTheStatusOfTheReply)
 
 TEST(RemoteCharacterGenerator, ImageRequestSendsSortedJsonAndReadsTheReply)
 {
-    FakeService service;
+    FakePackService service;
     service.reply = response(200,
         R"({"image": "iVBORw==", "model": "m1", "usage": {"total_tokens": 12}, "poseName": "wave", "extra": 1})");
-    RemoteCharacterGenerator generator(kEndpoint, service.transport());
+    RemoteCharacterGenerator generator(kPackEndpoint, service.transport());
     CharacterGenerationInput input;
     input.requestID = QStringLiteral("R");
     input.poseIndex = 3;
@@ -191,9 +191,9 @@ TEST(RemoteCharacterGenerator, ImageRequestFailuresNameTheirCause)
         { std::unexpected(HttpError { HttpErrorKind::network, QStringLiteral("refused") }), std::nullopt },
     };
     for (const Case& c : cases) {
-        FakeService service;
+        FakePackService service;
         service.reply = c.reply;
-        RemoteCharacterGenerator generator(kEndpoint, service.transport());
+        RemoteCharacterGenerator generator(kPackEndpoint, service.transport());
         const auto generated = runTask(generator.generate({}));
         ASSERT_TRUE(generated && !generated->has_value());
         const auto* failure = std::get_if<CharacterPackFailure>(&generated->error());

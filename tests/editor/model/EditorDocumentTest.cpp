@@ -5,6 +5,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageEncoder.h"
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
 #include <QSignalSpy>
 #include <functional>
@@ -32,13 +33,8 @@ QByteArray redPng()
     return *ImageEncoder::png(image);
 }
 
-QUuid uuid(int n)
-{
-    return QUuid(QStringLiteral("00000000-0000-4000-a000-%1").arg(n, 12, 16, QLatin1Char('0')));
-}
-
 // Every field set to something other than a new document's value.
-EditorProjectSnapshot fullSnapshot()
+EditorProjectSnapshot changedSnapshot()
 {
     EditorProjectSnapshot s;
     s.background = CanvasBackground::ocean;
@@ -47,7 +43,7 @@ EditorProjectSnapshot fullSnapshot()
     s.backgroundStartColor = { 0.1, 0.2, 0.3, 1 };
     s.backgroundEndColor = { 0.9, 0.8, 0.7, 0.5 };
     s.backgroundGradientStops
-        = QList<ColorStop> { { uuid(1), { 1, 0, 0, 1 }, 0 }, { uuid(2), { 0, 0, 1, 1 }, 1 } };
+        = QList<ColorStop> { { numberedUuid(1), { 1, 0, 0, 1 }, 0 }, { numberedUuid(2), { 0, 0, 1, 1 }, 1 } };
     s.gradientAngle = 135;
     s.backgroundImageData = redPng();
     s.backgroundImageAssetName = QStringLiteral("5D1C2E7A-0B9F-4C3D-9E8A-7F6B5A4C3D2E.image");
@@ -74,27 +70,27 @@ EditorProjectSnapshot fullSnapshot()
     s.rightControlPoint = { 0.5, 0.6 };
     s.cropRect = { 0.1, 0.1, 0.5, 0.6 };
     ArrowLayer arrow;
-    arrow.id = uuid(3);
+    arrow.id = numberedUuid(3);
     arrow.lineWidth = 4;
     arrow.control = QPointF(0.5, 0.5);
     s.arrows = { arrow };
     TextLayer text;
-    text.id = uuid(4);
+    text.id = numberedUuid(4);
     text.text = QStringLiteral("hello");
     s.textLayers = { text };
     ShapeLayer shape;
-    shape.id = uuid(5);
+    shape.id = numberedUuid(5);
     shape.fillMode = ShapeFill::blur;
     s.shapes = QList<ShapeLayer> { shape };
     LoupeLayer loupe;
-    loupe.id = uuid(6);
+    loupe.id = numberedUuid(6);
     s.loupes = QList<LoupeLayer> { loupe };
     StickerLayer sticker;
-    sticker.id = uuid(7);
+    sticker.id = numberedUuid(7);
     sticker.text = QStringLiteral("🙂");
     s.stickers = QList<StickerLayer> { sticker };
     AdditionalPuppetLayer figure;
-    figure.id = uuid(8);
+    figure.id = numberedUuid(8);
     s.additionalPuppets = QList<AdditionalPuppetLayer> { figure };
     ImageAdjustments adjustments;
     adjustments.contrast = 1.2;
@@ -103,7 +99,7 @@ EditorProjectSnapshot fullSnapshot()
     RedactionSettings redaction;
     redaction.scanned = true;
     redaction.regions
-        = { RedactionRegion { uuid(9), { 0.1, 0.1, 0.2, 0.2 }, RedactionCategory::manual, true } };
+        = { RedactionRegion { numberedUuid(9), { 0.1, 0.1, 0.2, 0.2 }, RedactionCategory::manual, true } };
     s.redaction = redaction;
     return s;
 }
@@ -168,14 +164,14 @@ TEST_F(EditorDocumentTest, RestoringASnapshotReadsAndWritesNoStyleMemory)
         styled->setPadding(99);
     }
     QSignalSpy writes(&defaults, &UserDefaults::changed);
-    const auto doc = makeDocument(fullSnapshot());
+    const auto doc = makeDocument(changedSnapshot());
     EXPECT_EQ(doc->padding(), 48);
     EXPECT_EQ(writes.count(), 0);
 }
 
 TEST_F(EditorDocumentTest, SnapshotRoundTrips)
 {
-    const EditorProjectSnapshot full = fullSnapshot();
+    const EditorProjectSnapshot full = changedSnapshot();
     const auto doc = makeDocument(full);
     EXPECT_EQ(doc->makeSnapshot(), full);
     EXPECT_EQ(doc->backgroundImage().size(), QSize(4, 3));
@@ -194,7 +190,7 @@ TEST_F(EditorDocumentTest, SnapshotRoundTrips)
 
 TEST_F(EditorDocumentTest, AbsentSnapshotFieldsAreFilled)
 {
-    EditorProjectSnapshot bare = fullSnapshot();
+    EditorProjectSnapshot bare = changedSnapshot();
     bare.backgroundGradientStops.reset();
     bare.backgroundBlur.reset();
     bare.shadow.reset();
@@ -225,7 +221,7 @@ TEST_F(EditorDocumentTest, AbsentSnapshotFieldsAreFilled)
 
 TEST_F(EditorDocumentTest, ImageBytesWithoutAssetNameGetAFreshName)
 {
-    EditorProjectSnapshot s = fullSnapshot();
+    EditorProjectSnapshot s = changedSnapshot();
     s.backgroundImageAssetName.reset();
     const auto first = makeDocument(s)->backgroundImageAssetName();
     const auto second = makeDocument(s)->backgroundImageAssetName();
@@ -239,7 +235,7 @@ TEST_F(EditorDocumentTest, ImageBytesWithoutAssetNameGetAFreshName)
     EXPECT_EQ(makeDocument(s)->backgroundImageAssetName(), std::nullopt);
 
     // Bytes that are no image keep their name and stay for the next save; nothing is drawn.
-    s = fullSnapshot();
+    s = changedSnapshot();
     s.backgroundImageData = QByteArray("not an image");
     const auto doc = makeDocument(s);
     EXPECT_TRUE(doc->backgroundImage().isNull());

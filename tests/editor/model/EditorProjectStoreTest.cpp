@@ -2,6 +2,7 @@
 
 #include "support/FullDisk.h"
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,11 +20,6 @@ namespace glimplet {
 namespace {
 
 // Identifiers with letters in them, to show that they are written in upper case.
-QUuid uuid(int n)
-{
-    return QUuid(QStringLiteral("00000000-0000-4000-a000-%1").arg(n, 12, 16, QLatin1Char('0')));
-}
-
 const QString kAssetName = QStringLiteral("5D1C2E7A-0B9F-4C3D-9E8A-7F6B5A4C3D2E.image");
 const QByteArray kBackdropBytes("\x89PNG\r\n\x1a\n backdrop bytes \x00\xff", 26);
 
@@ -42,8 +38,8 @@ EditorProjectSnapshot fullSnapshot()
     s.gradientKind = GradientKind::angular;
     s.backgroundStartColor = colour(0.1, 0.2, 0.3);
     s.backgroundEndColor = colour(0.9, 0.8, 0.7, 0.5);
-    s.backgroundGradientStops
-        = QList<ColorStop> { { uuid(1), colour(1, 0, 0), 0 }, { uuid(2), colour(0, 0, 1), 1 } };
+    s.backgroundGradientStops = QList<ColorStop> { { numberedUuid(1), colour(1, 0, 0), 0 },
+        { numberedUuid(2), colour(0, 0, 1), 1 } };
     s.gradientAngle = 135;
     s.backgroundImageData = kBackdropBytes;
     s.backgroundImageAssetName = kAssetName;
@@ -60,7 +56,8 @@ EditorProjectSnapshot fullSnapshot()
     shadow.spread = 2;
     shadow.offsetX = -3;
     shadow.offsetY = 8;
-    shadow.gradientStops = { { uuid(3), colour(0.4, 0.2, 1), 0 }, { uuid(4), colour(0.2, 0.8, 1), 1 } };
+    shadow.gradientStops
+        = { { numberedUuid(3), colour(0.4, 0.2, 1), 0 }, { numberedUuid(4), colour(0.2, 0.8, 1), 1 } };
     s.shadow = shadow;
     TuvoMascotStyle mascot;
     mascot.character = QStringLiteral("imra");
@@ -84,19 +81,19 @@ EditorProjectSnapshot fullSnapshot()
 
     int id = 100;
     for (LineEndStyle start : allCases<LineEndStyle>()) {
-        ArrowLayer arrow { uuid(id++), { 0.1, 0.2 }, { 0.4, 0.5 }, start, LineEndStyle::arrow, 6,
+        ArrowLayer arrow { numberedUuid(id++), { 0.1, 0.2 }, { 0.4, 0.5 }, start, LineEndStyle::arrow, 6,
             colour(1, 0.2, 0.2), std::nullopt };
         if (start == LineEndStyle::dot)
             arrow.control = QPointF(0.3, 0.1);
         s.arrows.append(arrow);
     }
-    s.arrows.append(ArrowLayer { uuid(id++), { 0, 0 }, { 1, 1 }, LineEndStyle::line, LineEndStyle::dot, 1.5,
-        colour(0, 0, 0, 0.25), std::nullopt });
+    s.arrows.append(ArrowLayer { numberedUuid(id++), { 0, 0 }, { 1, 1 }, LineEndStyle::line,
+        LineEndStyle::dot, 1.5, colour(0, 0, 0, 0.25), std::nullopt });
 
     const auto presets = allCases<TextPreset>();
     std::size_t n = 0;
     for (TextFontFamily family : allCases<TextFontFamily>()) {
-        TextLayer text { uuid(id++), QStringLiteral("Note %1 ✓").arg(n), { 0.5, 0.25 },
+        TextLayer text { numberedUuid(id++), QStringLiteral("Note %1 ✓").arg(n), { 0.5, 0.25 },
             presets[n % presets.size()], 0.9, 10, 8, 28, family, std::nullopt, std::nullopt };
         if (n % 3 == 1)
             text.foregroundColor = colour(1, 1, 1);
@@ -105,14 +102,14 @@ EditorProjectSnapshot fullSnapshot()
         s.textLayers.append(text);
         ++n;
     }
-    s.textLayers.append(TextLayer { uuid(id++), QStringLiteral("Add your note"), { 0.2, 0.8 },
+    s.textLayers.append(TextLayer { numberedUuid(id++), QStringLiteral("Add your note"), { 0.2, 0.8 },
         TextPreset::warning, 1, 12, 10, 22, std::nullopt, std::nullopt, std::nullopt });
 
     QList<ShapeLayer> shapes;
     n = 0;
     for (ShapeKind kind : allCases<ShapeKind>()) {
         ShapeLayer shape;
-        shape.id = uuid(id++);
+        shape.id = numberedUuid(id++);
         shape.kind = kind;
         shape.position = { 0.5, 0.5 };
         shape.size = { 0.25, 0.125 };
@@ -132,19 +129,19 @@ EditorProjectSnapshot fullSnapshot()
     s.shapes = shapes;
 
     LoupeLayer loupe;
-    loupe.id = uuid(id++);
+    loupe.id = numberedUuid(id++);
     loupe.position = { 0.3, 0.6 };
     s.loupes = QList<LoupeLayer> { loupe };
 
     StickerLayer emoji;
-    emoji.id = uuid(id++);
+    emoji.id = numberedUuid(id++);
     emoji.name = QStringLiteral("Party popper");
     emoji.text = QStringLiteral("🎉");
     emoji.position = { 0.7, 0.2 };
     emoji.size = 0.18;
     emoji.rotation = -12;
     StickerLayer pose = emoji;
-    pose.id = uuid(id++);
+    pose.id = numberedUuid(id++);
     pose.name = QStringLiteral("Mia · Waving");
     pose.text.clear();
     pose.imageData = QByteArray("\x00\x01\x02\x03\xfe\xff", 6);
@@ -158,7 +155,7 @@ EditorProjectSnapshot fullSnapshot()
     const auto poses = allCases<TuvoMascotPose>();
     for (std::size_t i = 0; i < 5; ++i) {
         AdditionalPuppetLayer figure;
-        figure.id = uuid(id++);
+        figure.id = numberedUuid(id++);
         figure.emotion = emotions[i];
         figure.facing = allCases<PuppetFacing>()[i % 4];
         figure.showRig = i % 2 == 0;
@@ -171,7 +168,7 @@ EditorProjectSnapshot fullSnapshot()
     }
     for (std::size_t i = 5; i < poses.size(); ++i) {
         AdditionalPuppetLayer figure;
-        figure.id = uuid(id++);
+        figure.id = numberedUuid(id++);
         figure.style.pose = poses[i];
         figure.style.uses3D = i % 2 == 0;
         figure.style.studioOutfit = QStringLiteral("overshirt");
@@ -200,7 +197,7 @@ EditorProjectSnapshot fullSnapshot()
     redaction.everything = true;
     for (RedactionCategory category : allCases<RedactionCategory>()) {
         RedactionRegion region;
-        region.id = uuid(id++);
+        region.id = numberedUuid(id++);
         region.rect = QRectF(0.125, 0.25, 0.5, 0.0625);
         region.category = category;
         region.enabled = category != RedactionCategory::text;

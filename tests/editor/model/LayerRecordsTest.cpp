@@ -6,6 +6,7 @@
 #include "editor/model/StickerLayer.h"
 #include "editor/model/TextLayer.h"
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -13,11 +14,6 @@
 namespace glimplet {
 
 namespace {
-
-QJsonObject parse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
 
 const char* kArrow = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","start":[0.1,0.2],"end":[0.5,0.6],
         "startStyle":"Line","endStyle":"Arrow","lineWidth":6,"color":{"red":1,"green":0,"blue":0,"alpha":1}})";
@@ -35,7 +31,7 @@ const char* kSticker = R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA429","name":"P
 
 QJsonObject with(const char* json, const QString& key, const QJsonValue& value)
 {
-    QJsonObject object = parse(json);
+    QJsonObject object = jsonObject(json);
     if (value.isUndefined())
         object.remove(key);
     else
@@ -47,7 +43,7 @@ QJsonObject with(const char* json, const QString& key, const QJsonValue& value)
 
 TEST(ArrowLayer, ControlIsOptionalTheRestRequired)
 {
-    const auto straight = ArrowLayer::fromJson(parse(kArrow));
+    const auto straight = ArrowLayer::fromJson(jsonObject(kArrow));
     ASSERT_TRUE(straight.has_value()) << straight.error().text().toStdString();
     EXPECT_FALSE(straight->control.has_value());
     EXPECT_FALSE(straight->toJson().contains("control"));
@@ -67,7 +63,7 @@ TEST(ArrowLayer, ControlIsOptionalTheRestRequired)
 
 TEST(TextLayer, OptionalFontAndColoursReadAsAbsent)
 {
-    const auto plain = TextLayer::fromJson(parse(kText));
+    const auto plain = TextLayer::fromJson(jsonObject(kText));
     ASSERT_TRUE(plain.has_value()) << plain.error().text().toStdString();
     EXPECT_FALSE(plain->fontFamily || plain->foregroundColor || plain->backgroundColor);
     EXPECT_EQ(plain->preset, TextPreset::neutral);
@@ -87,7 +83,7 @@ TEST(TextLayer, OptionalFontAndColoursReadAsAbsent)
 
 TEST(ShapeLayer, OvalIsTheStoredNameOfEllipse)
 {
-    const auto oval = ShapeLayer::fromJson(parse(kShape));
+    const auto oval = ShapeLayer::fromJson(jsonObject(kShape));
     ASSERT_TRUE(oval.has_value()) << oval.error().text().toStdString();
     EXPECT_EQ(oval->kind, ShapeKind::ellipse);
     EXPECT_FALSE(oval->fillMode.has_value());
@@ -102,7 +98,7 @@ TEST(ShapeLayer, OvalIsTheStoredNameOfEllipse)
 
 TEST(StickerLayer, AnEmojiStickerHasNoImageAndNoCharacter)
 {
-    const auto emoji = StickerLayer::fromJson(parse(kSticker));
+    const auto emoji = StickerLayer::fromJson(jsonObject(kSticker));
     ASSERT_TRUE(emoji.has_value()) << emoji.error().text().toStdString();
     EXPECT_FALSE(emoji->imageData.has_value());
     EXPECT_FALSE(emoji->sourceCharacterID.has_value());

@@ -3,24 +3,16 @@
 #include "editor/model/ImageAdjustments.h"
 #include "editor/model/ScreenshotShadow.h"
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace glimplet {
 
-namespace {
-
-QJsonObject parse(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
-} // namespace
-
 TEST(ScreenshotShadow, MissingOrNullKeysKeepTheirDefaults)
 {
-    const auto empty = ScreenshotShadow::fromJson(parse("{}"));
+    const auto empty = ScreenshotShadow::fromJson(jsonObject("{}"));
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(*empty, ScreenshotShadow());
     EXPECT_FALSE(empty->isEnabled);
@@ -35,17 +27,17 @@ TEST(ScreenshotShadow, MissingOrNullKeysKeepTheirDefaults)
     EXPECT_EQ(empty->gradientStops[1].color, (LayerColor { 1, 0.3, 0.5, 1 }));
     EXPECT_EQ(empty->gradientStops[1].location, 0.5);
     // The default stops are made once per run: a second read has the same identifiers.
-    EXPECT_EQ(*ScreenshotShadow::fromJson(parse("{}")), *empty);
+    EXPECT_EQ(*ScreenshotShadow::fromJson(jsonObject("{}")), *empty);
 
-    const auto enabled = ScreenshotShadow::fromJson(parse(R"({"isEnabled":true,"radius":null})"));
+    const auto enabled = ScreenshotShadow::fromJson(jsonObject(R"({"isEnabled":true,"radius":null})"));
     ScreenshotShadow expected;
     expected.isEnabled = true;
     EXPECT_EQ(enabled, expected);
 
-    const auto noStops = ScreenshotShadow::fromJson(parse(R"({"gradientStops":[]})"));
+    const auto noStops = ScreenshotShadow::fromJson(jsonObject(R"({"gradientStops":[]})"));
     ASSERT_TRUE(noStops.has_value());
     EXPECT_TRUE(noStops->gradientStops.isEmpty());
-    const auto nullStops = ScreenshotShadow::fromJson(parse(R"({"gradientStops":null})"));
+    const auto nullStops = ScreenshotShadow::fromJson(jsonObject(R"({"gradientStops":null})"));
     EXPECT_EQ(nullStops->gradientStops, ScreenshotShadow::defaultGradientStops());
 }
 
@@ -55,8 +47,9 @@ TEST(ScreenshotShadow, FailsOnWrongTypesAndUnknownStyles)
         { R"({"style":"Glow"})", R"({"style":"solid"})", R"({"radius":"45"})", R"({"isEnabled":1})",
             R"({"color":{"red":1,"green":1,"blue":1}})", R"({"gradientStops":{}})",
             R"({"gradientStops":[{"id":"nope","color":{"red":1,"green":1,"blue":1,"alpha":1},"location":0}]})" })
-        EXPECT_FALSE(ScreenshotShadow::fromJson(parse(json)).has_value()) << json;
-    EXPECT_EQ(ScreenshotShadow::fromJson(parse(R"({"style":"Gradient"})"))->style, ShadowStyle::gradient);
+        EXPECT_FALSE(ScreenshotShadow::fromJson(jsonObject(json)).has_value()) << json;
+    EXPECT_EQ(
+        ScreenshotShadow::fromJson(jsonObject(R"({"style":"Gradient"})"))->style, ShadowStyle::gradient);
 }
 
 TEST(ScreenshotShadow, WritesAllNineKeys)
@@ -69,13 +62,13 @@ TEST(ScreenshotShadow, WritesAllNineKeys)
 TEST(ImageAdjustments, BlurShapeKeysAreOptionalTheRestRequired)
 {
     const auto minimal = ImageAdjustments::fromJson(
-        parse(R"({"brightness":0,"contrast":1,"saturation":1,"warmth":0,"blur":0,"vignette":0})"));
+        jsonObject(R"({"brightness":0,"contrast":1,"saturation":1,"warmth":0,"blur":0,"vignette":0})"));
     EXPECT_EQ(minimal, ImageAdjustments::identity());
     EXPECT_EQ(minimal->toJson().keys(),
         (QStringList { "blur", "brightness", "contrast", "saturation", "vignette", "warmth" }));
 
     EXPECT_FALSE(ImageAdjustments::fromJson(
-        parse(R"({"brightness":0,"contrast":1,"saturation":1,"warmth":0,"blur":0})"))
+        jsonObject(R"({"brightness":0,"contrast":1,"saturation":1,"warmth":0,"blur":0})"))
                      .has_value());
 
     ImageAdjustments tilted;
@@ -96,9 +89,10 @@ TEST(ImageAdjustments, BlurShapeKeysAreOptionalTheRestRequired)
 
 TEST(LayerColor, RequiresAllFourComponentsAndComparesThemAll)
 {
-    EXPECT_FALSE(LayerColor::fromJson(parse(R"({"red":1,"green":0,"blue":0})")).has_value());
-    EXPECT_FALSE(LayerColor::fromJson(parse(R"({"red":1,"green":0,"blue":0,"alpha":null})")).has_value());
-    EXPECT_EQ(LayerColor::fromJson(parse(R"({"red":1,"green":0,"blue":0,"alpha":0.5,"name":"x"})")),
+    EXPECT_FALSE(LayerColor::fromJson(jsonObject(R"({"red":1,"green":0,"blue":0})")).has_value());
+    EXPECT_FALSE(
+        LayerColor::fromJson(jsonObject(R"({"red":1,"green":0,"blue":0,"alpha":null})")).has_value());
+    EXPECT_EQ(LayerColor::fromJson(jsonObject(R"({"red":1,"green":0,"blue":0,"alpha":0.5,"name":"x"})")),
         (LayerColor { 1, 0, 0, 0.5 }));
     EXPECT_NE((LayerColor { 1, 0, 0, 0.5 }), (LayerColor { 1, 0, 0, 0.4 }));
 
