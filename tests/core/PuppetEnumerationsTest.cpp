@@ -2,22 +2,11 @@
 #include "core/PuppetEmotion.h"
 #include "core/PuppetFacing.h"
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
 namespace glimplet {
-
-namespace {
-
-template <typename E> QStringList rawValues()
-{
-    QStringList raws;
-    for (E value : allCases<E>())
-        raws.append(toRaw(value));
-    return raws;
-}
-
-} // namespace
 
 TEST(PuppetEnumerations, ListTheirCasesInOrder)
 {

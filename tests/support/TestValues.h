@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/json/RawEnum.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLatin1Char>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 namespace glimplet {
@@ -19,6 +22,15 @@ inline QUuid numberedUuid(int n)
 inline QJsonObject jsonObject(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+// The raw value of every case of `E`, in the order of its cases.
+template <typename E> QStringList rawValues()
+{
+    QStringList raws;
+    for (E value : allCases<E>())
+        raws.append(toRaw(value));
+    return raws;
 }
 
 } // namespace glimplet

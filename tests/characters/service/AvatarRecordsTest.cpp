@@ -3,6 +3,7 @@
 #include "characters/service/AvatarIdentityProfile.h"
 #include "characters/service/AvatarTraitProfile.h"
 #include "support/QtPrinters.h"
+#include "support/TestValues.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 namespace glimplet {
 
 namespace {
-
-template <typename E> QStringList rawValues()
-{
-    QStringList raws;
-    for (E value : allCases<E>())
-        raws.append(toRaw(value));
-    return raws;
-}
 
 // Every case reads back from its own raw value, and nothing else is accepted.
 template <typename E> void expectStrictRoundTrip(const QStringList& refused)
