@@ -2,6 +2,7 @@
 
 #include "platform/geometry/Flip.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
