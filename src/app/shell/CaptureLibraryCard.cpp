@@ -83,8 +83,12 @@ namespace {
                     *image, CaptureThumbnailCache::fillSourceRect(image->size(), QSizeF(size())));
                 return;
             }
-            if (!image)
-                return; // still decoding
+            if (!image) {
+                // Still decoding, or dropped from memory while scrolled away: the request is a no-op in
+                // the first case.
+                m_thumbnails.request(m_path, devicePixelRatioF());
+                return;
+            }
             const QColor secondary = ShellTextStyle::secondaryColor(palette());
             painter.fillRect(rect(), withAlpha(secondary, 0.1));
             const int side = 28;

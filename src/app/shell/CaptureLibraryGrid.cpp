@@ -51,7 +51,7 @@ CaptureLibraryGrid::CaptureLibraryGrid(
     : QScrollArea(parent)
     , m_model(model)
     , m_actions(std::move(actions))
-    , m_thumbnails(new CaptureThumbnailCache(this))
+    , m_thumbnails(new CaptureThumbnailCache({ .folder = CaptureThumbnailCache::standardFolder() }, this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

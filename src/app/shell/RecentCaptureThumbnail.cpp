@@ -43,6 +43,11 @@ void RecentCaptureThumbnail::loadContent()
 {
     m_image = {};
     delete m_gif;
+    // The rows are rebuilt after every capture, also while the popover is closed: read the file only
+    // once the thumbnail is on screen.
+    m_loadWhenShown = !isVisible();
+    if (m_loadWhenShown)
+        return;
     if (MenuBarPopoverModel::isGIF(m_url)) {
         m_gif = new AnimatedGIFPreview(m_url, this);
         m_gif->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,6 +65,13 @@ void RecentCaptureThumbnail::loadContent()
             });
     }
     update();
+}
+
+void RecentCaptureThumbnail::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadWhenShown)
+        loadContent();
 }
 
 void RecentCaptureThumbnail::setUrl(const QUrl& url)
@@ -97,8 +109,10 @@ void RecentCaptureThumbnail::paintEvent(QPaintEvent*)
     painter.setClipPath(ShellPainting::continuousRoundedRect(QRectF(rect()), kThumbnailCornerRadius));
     if (!m_image.isNull()) {
         // Fill the frame, keeping the shape: the overflow is cropped by the clip.
-        const QSizeF filled = QSizeF(m_image.size()).scaled(QSizeF(size()) * m_scale, Qt::KeepAspectRatioByExpanding);
-        const QRectF target(QPointF(width() / 2.0 - filled.width() / 2, height() / 2.0 - filled.height() / 2), filled);
+        const QSizeF filled
+            = QSizeF(m_image.size()).scaled(QSizeF(size()) * m_scale, Qt::KeepAspectRatioByExpanding);
+        const QRectF target(
+            QPointF(width() / 2.0 - filled.width() / 2, height() / 2.0 - filled.height() / 2), filled);
         painter.drawImage(target, m_image);
         return;
     }

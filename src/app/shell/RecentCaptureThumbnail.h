@@ -11,9 +11,9 @@ class QVariantAnimation;
 
 namespace glimplet {
 
-// The 58 × 48 thumbnail of one recent capture: a GIF plays, a still is read once (off the main thread) and
-// drawn filling the frame (cropped), and a file that cannot be read shows the "photo" placeholder. The
-// still grows slightly while its row is hovered.
+// The 58 × 48 thumbnail of one recent capture: a GIF plays, a still is read once (off the main thread, and
+// not before the thumbnail is first shown) and drawn filling the frame (cropped), and a file that cannot be
+// read shows the "photo" placeholder. The still grows slightly while its row is hovered.
 class RecentCaptureThumbnail : public QWidget {
     Q_OBJECT
 public:
@@ -37,11 +37,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void loadContent();
 
     QUrl m_url;
+    bool m_loadWhenShown = false;
     bool m_isHovered = false;
     QImage m_image;
     QPointer<AnimatedGIFPreview> m_gif;

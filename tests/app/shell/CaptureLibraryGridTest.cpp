@@ -112,4 +112,77 @@ TEST(CaptureThumbnailCache, decodesOffTheMainThreadAndKnowsUnreadableFiles)
     EXPECT_EQ(cache.cached(picture), std::nullopt);
 }
 
+TEST(CaptureThumbnailCache, storedPreviewsServeTheNextOpenAndAreNeverStale)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("p.png");
+    const QString store = folder.filePath("thumbnails");
+    QImage image(1400, 700, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    const auto previewOf = [&](const QString& storeFolder) {
+        CaptureThumbnailCache cache({ .folder = storeFolder });
+        QSignalSpy ready(&cache, &CaptureThumbnailCache::thumbnailReady);
+        cache.request(picture, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ready.size() == 1; }, 5000));
+        return cache.cached(picture).value_or(QImage());
+    };
+    EXPECT_EQ(previewOf(store).pixelColor(10, 10), QColor(Qt::blue));
+
+    // The capture's bytes are replaced by garbage of the same length and time: a later open shows the stored
+    // preview without decoding the capture.
+    const auto setModified = [&](const QDateTime& time) {
+        QFile file(picture);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    const QDateTime modified = QFileInfo(picture).lastModified();
+    QFile file(picture);
+    const qint64 size = file.size();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+    file.close();
+    ASSERT_TRUE(setModified(modified));
+    EXPECT_EQ(previewOf(store).pixelColor(10, 10), QColor(Qt::blue));
+
+    // A rewritten capture (new time) is decoded again, not served from the store.
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(picture));
+    ASSERT_TRUE(setModified(modified.addSecs(5)));
+    EXPECT_EQ(previewOf(store).pixelColor(10, 10), QColor(Qt::green));
+
+    // A store that cannot be written still gives the preview.
+    QFile blocker(folder.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(previewOf(blocker.fileName() + "/thumbnails").pixelColor(10, 10), QColor(Qt::green));
+}
+
+TEST(CaptureThumbnailCache, keepsWithinItsMemoryBudgetDroppingTheLeastRecentlyUsed)
+{
+    QTemporaryDir folder;
+    QStringList pictures;
+    for (int i = 0; i < 6; ++i) {
+        QImage image(1400, 700, QImage::Format_RGB32);
+        image.fill(QColor(i * 40, 0, 0));
+        pictures.append(folder.filePath(QStringLiteral("p%1.png").arg(i)));
+        ASSERT_TRUE(image.save(pictures.last()));
+    }
+    const qint64 onePreview = 222 * 140 * 4;
+    CaptureThumbnailCache cache({ .memoryBudget = 3 * onePreview });
+    QSignalSpy ready(&cache, &CaptureThumbnailCache::thumbnailReady);
+    for (int i = 0; i < 6; ++i) {
+        cache.request(pictures[i], 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.size() == i + 1; }, 5000));
+        if (i == 2)
+            EXPECT_TRUE(cache.cached(pictures[0])); // used again: the second picture goes first
+        EXPECT_LE(cache.memoryInUse(), 3 * onePreview);
+    }
+    EXPECT_TRUE(cache.cached(pictures[5]));
+    EXPECT_FALSE(cache.cached(pictures[1]));
+    EXPECT_EQ(cache.memoryInUse(), 3 * onePreview);
+    // A dropped preview comes back on request.
+    cache.request(pictures[1], 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache.cached(pictures[1]).has_value(); }, 5000));
+}
+
 } // namespace

@@ -97,6 +97,19 @@ TEST_F(MenuBarPopoverViewTest, showsTheThreeNewestEntriesAndFollowsTheLibrary)
     EXPECT_EQ(view->findChildren<QWidget*>("recentRow").size(), 3);
 }
 
+TEST_F(MenuBarPopoverViewTest, aClosedPopoverReadsNoThumbnailUntilItOpens)
+{
+    auto view = makeView();
+    view->hide();
+    add(writePNG(capturePath("while-closed.png")));
+    auto* thumbnail = view->findChild<RecentCaptureThumbnail*>();
+    ASSERT_NE(thumbnail, nullptr);
+    QTest::qWait(200);
+    EXPECT_TRUE(thumbnail->image().isNull());
+    view->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !thumbnail->image().isNull(); }, 5000));
+}
+
 TEST_F(MenuBarPopoverViewTest, aStackCountsOnceAndAMissingFileShowsThePlaceholder)
 {
     const CaptureItem single = add(writePNG(capturePath("single.png")));
