@@ -17,14 +17,26 @@
 
 namespace glimplet {
 
-// One page's view model over a fresh document (never shown, so no background work runs) and the sidebar
-// built on it, as the editor window makes them.
+// One page's view model over a fresh document and the sidebar built on it, as the editor window makes
+// them. The page is not shown, so no background work runs until the test calls `appear`.
 struct PanelHarness {
     explicit PanelHarness(QSizeF imageSize = QSizeF(1600, 1000))
     {
-        const QString path = editor.writeCapture(QStringLiteral("page.png"));
+        open(editor.writeCapture(QStringLiteral("page.png")), imageSize, editor.detector);
+    }
+    // A page over the capture at `path`, scanned by `detector`.
+    PanelHarness(const QString& path, QSizeF imageSize, EditorRedactionDetector& detector)
+    {
+        open(path, imageSize, detector);
+    }
+
+    void open(const QString& path, QSizeF imageSize, EditorRedactionDetector& detector)
+    {
+        EditorServices services = editor.services();
+        const EditorServices withDetector { services.analytics, services.alerts, services.defaults,
+            services.recipes, services.timer, services.rasters, detector, services.characters, services.clock };
         model = std::make_unique<EditorViewModel>(
-            editor.services(), editor.captureItem(path), imageSize, document, settings);
+            withDetector, editor.captureItem(path), imageSize, document, settings);
         sidebar = std::make_unique<InspectorSidebar>(*model);
     }
 

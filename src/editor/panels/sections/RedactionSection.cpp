@@ -97,6 +97,7 @@ RedactionSection::RedactionSection(EditorViewModel& model, QWidget* parent)
     progress->setFixedSize(40, 8);
     row->addWidget(progress);
     QLabel* scanning = captionLabel(QStringLiteral("Scanning…"));
+    scanning->setObjectName(QStringLiteral("scanningLabel"));
     row->addWidget(scanning);
     row->addStretch(1);
 
