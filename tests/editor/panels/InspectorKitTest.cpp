@@ -6,6 +6,8 @@
 #include "editor/panels/kit/SliderValueText.h"
 #include "editor/panels/kit/Switch.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,17 @@ TEST(SegmentedControl, writesOnlyAChangedChoice)
     control.refresh();
     EXPECT_EQ(control.shownIndex(), 0);
     EXPECT_EQ(writes, 1);
+}
+
+TEST(SegmentedControl, showsTitlesAsWrittenWithoutKeyboardMnemonics)
+{
+    int chosen = 0;
+    SegmentedControl control(QStringLiteral("Scan scope"),
+        { QStringLiteral("Custom"), QStringLiteral("All text & faces") },
+        { [&] { return chosen; }, [&](const int& index) { chosen = index; } });
+    EXPECT_TRUE(QKeySequence::mnemonic(control.segment(1)->text()).isEmpty());
+    EXPECT_EQ(control.segment(1)->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+        QStringLiteral("All text & faces"));
 }
 
 TEST(Switch, writesTheNewValueOnceAndADisabledSwitchNothing)

@@ -26,7 +26,8 @@ SegmentedControl::SegmentedControl(
     m_group->setExclusive(true);
     for (int i = 0; i < segments.size(); ++i) {
         auto* button = new QToolButton;
-        button->setText(segments[i]);
+        // Titles are shown as written: "All text & faces" has no keyboard mnemonic.
+        button->setText(QString(segments[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setCheckable(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_group->addButton(button, i);

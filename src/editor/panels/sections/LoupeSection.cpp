@@ -23,6 +23,10 @@ LoupeSection::LoupeSection(EditorDocument& document, Binding<LoupeLayer> loupe, 
     auto* remove = new QPushButton(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("Remove"));
     remove->setAutoDefault(false);
+    // A destructive action: drawn in red, never the default.
+    QPalette palette = remove->palette();
+    palette.setColor(QPalette::ButtonText, QColor(215, 0, 21));
+    remove->setPalette(palette);
     connect(remove, &QPushButton::clicked, this, [&document] { document.deleteSelection(); });
     row->addWidget(remove);
     row->addStretch(1);
