@@ -7,8 +7,10 @@
 #include "support/PanelHarness.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -60,6 +62,23 @@ TEST_F(InspectorSectionsTest, theSidebarRefreshesItsSectionInPlaceAndReplacesItF
     EXPECT_EQ(panel.slider(QStringLiteral("Magnification"))->valueText(), QStringLiteral("2×"));
     doc.setSelection(EditorSelection::loupe(QUuid::createUuid()));
     EXPECT_FALSE(panel.section());
+}
+
+TEST_F(InspectorSectionsTest, anOpenColourDialogCarriesOnWhileItsLayerChanges)
+{
+    doc.addArrow();
+    ColorWell* well = panel.control<ColorWell>(QStringLiteral("Color"));
+    well->swatch()->click();
+    QColorDialog* dialog = well->dialog();
+    ASSERT_TRUE(dialog);
+    dialog->setCurrentColor(QColor(0, 128, 255));
+    EXPECT_EQ(doc.arrows().first().color.toColor().rgb(), QColor(0, 128, 255).rgb());
+    panel.drag(QStringLiteral("Weight"), 10);
+    dialog->setCurrentColor(QColor(255, 0, 0));
+    EXPECT_EQ(panel.control<ColorWell>(QStringLiteral("Color")), well);
+    EXPECT_EQ(well->dialog(), dialog);
+    EXPECT_EQ(doc.arrows().first().color.toColor().rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_NEAR(doc.arrows().first().lineWidth, 10, 1e-3);
 }
 
 TEST_F(InspectorSectionsTest, loupeRowsAndItsTwoButtons)
