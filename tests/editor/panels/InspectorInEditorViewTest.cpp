@@ -4,7 +4,9 @@
 #include "editor/window/EditorView.h"
 #include "support/PanelHarness.h"
 
+#include <QApplication>
 #include <QStackedWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -32,6 +34,28 @@ TEST(InspectorInEditorView, theSidebarShowsTheSectionOfWhatTheUserSelects)
     SliderRow* border = sidebar->section()->findChild<SliderRow*>(QStringLiteral("Border"));
     border->slider()->setValue(border->positionOf(16));
     EXPECT_EQ(document.shapes().first().lineWidth, 16);
+}
+
+TEST(InspectorInEditorView, returnFinishesEditingALoupe)
+{
+    EditorHarness editor;
+    AppSettings settings { editor.defaults };
+    EditorDocument document { std::nullopt, std::make_shared<EditorStylePreferences>(editor.defaults) };
+    EditorServices services = editor.services();
+    services.extensions.makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); };
+    const QString path = editor.writeCapture(QStringLiteral("page.png"));
+    EditorView view(services, editor.captureItem(path), QSizeF(64, 48), document, settings, {});
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    document.addLoupe();
+    ASSERT_EQ(document.selection().kind(), EditorSelection::Kind::loupe);
+    // The new section comes on screen with the next turn of the event loop.
+    QCoreApplication::processEvents();
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(document.selection().isNone());
+    EXPECT_EQ(document.loupes().size(), 1);
 }
 
 } // namespace
