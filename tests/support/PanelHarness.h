@@ -4,6 +4,7 @@
 #include "editor/model/EditorDocument.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/panels/InspectorSidebar.h"
+#include "editor/panels/kit/CheckToggle.h"
 #include "editor/panels/kit/ColorWell.h"
 #include "editor/panels/kit/SegmentedControl.h"
 #include "editor/panels/kit/SliderRow.h"
@@ -34,7 +35,8 @@ struct PanelHarness {
     {
         EditorServices services = editor.services();
         const EditorServices withDetector { services.analytics, services.alerts, services.defaults,
-            services.recipes, services.timer, services.rasters, detector, services.characters, services.clock };
+            services.recipes, services.timer, services.rasters, detector, services.characters,
+            services.clock };
         model = std::make_unique<EditorViewModel>(
             withDetector, editor.captureItem(path), imageSize, document, settings);
         sidebar = std::make_unique<InspectorSidebar>(*model);

@@ -1,5 +1,6 @@
 // The shared controls of the inspector: value texts, sliders, segments, switches and colour bindings.
 #include "editor/panels/ColorBindings.h"
+#include "editor/panels/kit/CheckToggle.h"
 #include "editor/panels/kit/ColorWell.h"
 #include "editor/panels/kit/SegmentedControl.h"
 #include "editor/panels/kit/SliderRow.h"
@@ -135,11 +136,16 @@ TEST(SegmentedControl, showsTitlesAsWrittenWithoutKeyboardMnemonics)
         QStringLiteral("All text & faces"));
 }
 
-TEST(Switch, writesTheNewValueOnceAndADisabledSwitchNothing)
+// Both toggles of the kit: the sliding switch and the check box.
+template <typename Toggle> class BoundToggle : public ::testing::Test { };
+using Toggles = ::testing::Types<Switch, CheckToggle>;
+TYPED_TEST_SUITE(BoundToggle, Toggles);
+
+TYPED_TEST(BoundToggle, writesTheNewValueOnceAndADisabledOneNothing)
 {
     bool on = false;
     int writes = 0;
-    Switch control(QStringLiteral("Faces"),
+    TypeParam control(QStringLiteral("Faces"),
         { [&] { return on; },
             [&](const bool& value) {
                 on = value;
@@ -151,6 +157,10 @@ TEST(Switch, writesTheNewValueOnceAndADisabledSwitchNothing)
     control.setEnabled(false);
     control.toggle();
     EXPECT_TRUE(on);
+    EXPECT_EQ(writes, 1);
+    on = false;
+    control.refresh();
+    EXPECT_FALSE(control.isShownOn());
     EXPECT_EQ(writes, 1);
 }
 

@@ -79,7 +79,7 @@ TEST_F(RedactionInspectorTest, theCountFollowsTheCoverRuleAndEveryScopeOrOptionV
     };
     for (const Step& step : steps) {
         setRedaction([](RedactionSettings& r) { r.reviewed = true; });
-        panel.control<Switch>(QString::fromUtf8(step.control))->toggle();
+        panel.control<CheckToggle>(QString::fromUtf8(step.control))->toggle();
         EXPECT_EQ(status(panel), QString::fromUtf8(step.status)) << step.control;
         EXPECT_FALSE(panel.document.redaction().reviewed) << step.control;
     }
@@ -93,7 +93,7 @@ TEST_F(RedactionInspectorTest, theCountFollowsTheCoverRuleAndEveryScopeOrOptionV
     EXPECT_EQ(status(panel), QStringLiteral("3 active covers"));
     EXPECT_EQ(
         activeCoverCount(panel.document.redaction()), panel.document.redaction().makeMask().covers.size());
-    EXPECT_FALSE(panel.control<Switch>(QStringLiteral("Faces"))->isVisibleTo(panel.section()));
+    EXPECT_FALSE(panel.control<CheckToggle>(QStringLiteral("Faces"))->isVisibleTo(panel.section()));
     panel.control<SegmentedControl>(QStringLiteral("Scan scope"))->choose(0);
     EXPECT_EQ(status(panel), QStringLiteral("1 active covers"));
 
@@ -105,7 +105,7 @@ TEST_F(RedactionInspectorTest, theCountFollowsTheCoverRuleAndEveryScopeOrOptionV
 TEST_F(RedactionInspectorTest, confirmIsOfferedOnlyForAScannedRedactedViewAndOpensTheSharingGate)
 {
     QPushButton* confirm = panel.button(QStringLiteral("Confirm redactions"));
-    Switch* editing = panel.control<Switch>(QStringLiteral("Edit covers on canvas"));
+    CheckToggle* editing = panel.control<CheckToggle>(QStringLiteral("Edit covers on canvas"));
     EXPECT_FALSE(confirm->isEnabled());
     EXPECT_TRUE(status(panel).isEmpty());
     EXPECT_EQ(panel.button(QStringLiteral("scanButton"))->text(), QStringLiteral("Scan screenshot"));

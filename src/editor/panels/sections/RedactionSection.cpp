@@ -2,9 +2,9 @@
 
 #include "core/Binding.h"
 #include "editor/model/EditorDocument.h"
+#include "editor/panels/kit/CheckToggle.h"
 #include "editor/panels/kit/InspectorFonts.h"
 #include "editor/panels/kit/SegmentedControl.h"
-#include "editor/panels/kit/Switch.h"
 #include "editor/window/EditorViewModel.h"
 
 #include <QHBoxLayout>
@@ -77,10 +77,11 @@ RedactionSection::RedactionSection(EditorViewModel& model, QWidget* parent)
         { [everything] { return everything.get() ? 1 : 0; },
             [everything](const int& index) { everything.set(index == 1); } }));
     const std::array options {
-        add(new Switch(QStringLiteral("Faces"), redactionOption(document, &RedactionSettings::faces))),
-        add(new Switch(
+        add(new CheckToggle(QStringLiteral("Faces"), redactionOption(document, &RedactionSettings::faces))),
+        add(new CheckToggle(
             QStringLiteral("Personal info"), redactionOption(document, &RedactionSettings::personal))),
-        add(new Switch(QStringLiteral("Numbers"), redactionOption(document, &RedactionSettings::numbers))),
+        add(new CheckToggle(
+            QStringLiteral("Numbers"), redactionOption(document, &RedactionSettings::numbers))),
     };
 
     auto* scanRow = add(new QWidget);
@@ -103,7 +104,7 @@ RedactionSection::RedactionSection(EditorViewModel& model, QWidget* parent)
 
     QLabel* status = add(captionLabel());
     status->setObjectName(QStringLiteral("redactionStatus"));
-    Switch* editCovers = add(new Switch(QStringLiteral("Edit covers on canvas"),
+    CheckToggle* editCovers = add(new CheckToggle(QStringLiteral("Edit covers on canvas"),
         { [&model] { return model.state().editingRedactionCovers; },
             [&model](const bool& on) {
                 model.update([on](EditorViewState& state) { state.editingRedactionCovers = on; });
@@ -118,7 +119,7 @@ RedactionSection::RedactionSection(EditorViewModel& model, QWidget* parent)
         const EditorViewState& state = model.state();
         viewing->setText(redaction.showingRedacted ? QStringLiteral("Viewing redacted")
                                                    : QStringLiteral("Viewing original"));
-        for (Switch* option : options)
+        for (CheckToggle* option : options)
             option->setVisible(!redaction.everything);
         scan->setText(redaction.scanned ? QStringLiteral("Scan again") : QStringLiteral("Scan screenshot"));
         scan->setEnabled(!state.redactionBusy);
