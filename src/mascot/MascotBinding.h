@@ -1,16 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "core/Binding.h"
 
 namespace glimplet {
 
-// Read and write access to a value that lives elsewhere (the document's mascot style, a figure layer's
-// reaction). The panels read through `get` whenever they refresh and write whole values through `set`.
-template <typename T> struct MascotBinding {
-    std::function<T()> get;
-    std::function<void(const T&)> set;
-
-    explicit operator bool() const { return get && set; }
-};
+// The mascot panels bind the document's mascot style and a figure layer's reaction like every other panel.
+template <typename T> using MascotBinding = Binding<T>;
 
 } // namespace glimplet

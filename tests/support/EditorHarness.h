@@ -157,6 +157,7 @@ public:
         co_return;
     }
     bool isAvailable() const override { return current.available; }
+    QStringList savedCharacterIDs() const override { return savedCharacters; }
     std::optional<QString> availabilityReason() const override { return current.reason; }
     QCoro::Task<> deleteCharacter(QString id) override
     {
@@ -171,6 +172,7 @@ public:
     std::deque<Availability> answers;
     int checks = 0;
     QStringList deleted;
+    QStringList savedCharacters;
 };
 
 // A captures folder, in-memory defaults, a recipe library of its own and fakes for every editor service.

@@ -15,6 +15,7 @@
 #include "characters/packs/CharacterPackModel.h"
 #include "editor/model/EditorProjectStore.h"
 #include "editor/model/MacRecipeLibrary.h"
+#include "editor/panels/InspectorSidebar.h"
 #include "editor/window/EditorWindowController.h"
 #include "editor/window/FileRasterLoader.h"
 #include "editor/window/OnDeviceRedactionDetector.h"
@@ -40,9 +41,11 @@ EditorServices standardEditorServices()
     // the detector until the pool is torn down.
     static OnDeviceRedactionDetector& redactionDetector = *new OnDeviceRedactionDetector;
     static CharacterPackEditorService characters(CharacterPackModel::shared());
-    return EditorServices { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
+    EditorServices services { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,
         characters, Clock::system() };
+    services.extensions.makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); };
+    return services;
 }
 
 class StandardEditor final : public EditorHandle {

@@ -42,4 +42,12 @@ QCoro::Task<> CharacterPackEditorService::deleteCharacter(QString id)
     return []() -> QCoro::Task<> { co_return; }();
 }
 
+QStringList CharacterPackEditorService::savedCharacterIDs() const
+{
+    QStringList ids;
+    for (const CharacterPackVersion& version : m_model.state().versions)
+        ids.append(version.id);
+    return ids;
+}
+
 } // namespace glimplet

@@ -19,6 +19,7 @@ public:
     bool isAvailable() const override;
     std::optional<QString> availabilityReason() const override;
     QCoro::Task<> deleteCharacter(QString id) override;
+    QStringList savedCharacterIDs() const override;
 
 private:
     CharacterPackModel& m_model;

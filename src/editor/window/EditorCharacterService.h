@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace glimplet {
@@ -25,6 +26,8 @@ public:
     virtual std::optional<QString> availabilityReason() const = 0;
     // Deletes the saved character with this id and its poses; failures are reported by the model itself.
     virtual QCoro::Task<> deleteCharacter(QString id) = 0;
+    // The ids of the saved characters, in library order.
+    virtual QStringList savedCharacterIDs() const = 0;
 
 Q_SIGNALS:
     void availabilityChanged();

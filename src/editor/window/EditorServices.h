@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/window/EditorExtensions.h"
+
 namespace glimplet {
 
 class AlertPresenter;
@@ -28,6 +30,8 @@ struct EditorServices {
     EditorCharacterService& characters;
     // The canvas reads the time of its animated clear backdrop from it.
     Clock& clock;
+    // The regions built on the window; empty ones stay placeholders.
+    EditorExtensions extensions = {};
 };
 
 } // namespace glimplet

@@ -102,6 +102,18 @@ void EditorSidebarColumn::setOpen(bool open, bool animated)
     m_animation->start();
 }
 
+void EditorSidebarColumn::setInspector(QWidget* inspector)
+{
+    const bool shown = m_body->currentWidget() == m_inspector;
+    const int index = m_body->indexOf(m_inspector);
+    m_body->insertWidget(index, inspector);
+    m_body->removeWidget(m_inspector);
+    delete m_inspector;
+    m_inspector = inspector;
+    if (shown)
+        m_body->setCurrentWidget(m_inspector);
+}
+
 void EditorSidebarColumn::showStickerTray(bool stickers)
 {
     m_body->setCurrentWidget(stickers ? m_stickers : m_inspector);

@@ -27,6 +27,8 @@ public:
     // The width the column is heading for.
     int targetWidth() const { return m_open ? openWidth : 0; }
     void showStickerTray(bool stickers);
+    // Puts `inspector` in the inspector's place, instead of its placeholder; the column owns it.
+    void setInspector(QWidget* inspector);
 
     QAbstractButton* closeButton() const { return m_closeButton; }
     // The inspector's place and the sticker tray's place; the body shows one of them.

@@ -69,6 +69,8 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
         [this] { m_model->update([](EditorViewState& s) { s.editingTextID.reset(); }); });
     work->addWidget(m_canvas, 1);
     m_sidebar = new EditorSidebarColumn;
+    if (services.extensions.makeInspector)
+        m_sidebar->setInspector(services.extensions.makeInspector(*m_model));
     paintAsBar(*m_sidebar);
     work->addWidget(m_sidebar);
     work->addWidget(makeDivider(QFrame::VLine));

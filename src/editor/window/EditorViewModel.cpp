@@ -182,6 +182,54 @@ void EditorViewModel::startRedactionScan()
     m_tasks->startRedactionScan();
 }
 
+void EditorViewModel::confirmRedactions()
+{
+    update([](EditorViewState& state) {
+        state.editingRedactionCovers = false;
+        state.showingRedactionReviewNotice = false;
+    });
+    RedactionSettings redaction = m_document.redaction();
+    redaction.reviewed = true;
+    m_document.setRedaction(redaction);
+    m_services.analytics.record(UsageEvent::feature(UsageFeature::confirmed));
+}
+
+bool EditorViewModel::checkRedactionsReviewed()
+{
+    const RedactionSettings redaction = m_document.redaction();
+    if (!redaction.showingRedacted || (redaction.reviewed && !m_state.redactionBusy))
+        return true;
+    resetInteraction();
+    update([](EditorViewState& state) {
+        state.showsRedactionInspector = true;
+        state.inspectorOpen = true;
+        state.showingRedactionReviewNotice = true;
+    });
+    return false;
+}
+
+void EditorViewModel::openStickerPanel(MacStickerTab tab, const std::optional<QString>& characterID)
+{
+    m_services.analytics.record(UsageEvent::feature(UsageFeature::stickers));
+    update([](EditorViewState& state) {
+        state.placementTool.reset();
+        state.showingShapes = false;
+        state.showingStickers = false;
+    });
+    m_document.setSelection(EditorSelection::none());
+    update([&](EditorViewState& state) {
+        if (tab == MacStickerTab::character) {
+            state.selectedSavedCharacterID = characterID;
+            state.characterBrowserOpen = !characterID;
+        }
+        state.stickerTab = tab;
+        state.showingStickers = true;
+        state.showsRedactionInspector = false;
+        state.editingRedactionCovers = false;
+        state.inspectorOpen = true;
+    });
+}
+
 std::optional<EditorAlertKind> EditorViewModel::pendingAlert() const
 {
     if (m_state.textRecognitionError)

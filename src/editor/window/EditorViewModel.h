@@ -82,6 +82,15 @@ public:
     std::optional<ScreenshotEditorRaster> previewRaster() const;
     // Starts a redaction scan of the source raster unless one runs.
     void startRedactionScan();
+    // The user has checked the covers: cover editing ends, the review is recorded and its notice goes.
+    void confirmRedactions();
+    // The gate in front of copying and saving: it passes while the unredacted view is shown, or once the
+    // covers are reviewed and no scan runs; otherwise it opens the redaction review and refuses.
+    bool checkRedactionsReviewed();
+
+    // Opens the sticker tray in the sidebar on `tab`; on the character tab with a saved character it shows
+    // that character, without one the character browser.
+    void openStickerPanel(MacStickerTab tab, const std::optional<QString>& characterID = std::nullopt);
 
     // The alert the state asks for now, if any, and its texts.
     std::optional<EditorAlertKind> pendingAlert() const;
