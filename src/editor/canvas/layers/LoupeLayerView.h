@@ -34,6 +34,7 @@ public:
     // "2×", "1.8×": two significant digits.
     static QString magnificationLabel(double magnification);
     static QRectF controlsRect(const Geometry& geometry);
+    static CanvasHandle resizeHandle(const Geometry& geometry);
 
     // Moves a stored position that lies too near an edge to the drawn centre (when the loupe first shows
     // and after its diameter changes); nothing on a canvas without area.
@@ -49,7 +50,6 @@ public:
 
 private:
     std::optional<Part> partAt(QPointF point, const CompositionLayout& layout) const;
-    static CanvasHandle resizeHandle(const Geometry& geometry);
 
     std::optional<Part> m_drag;
     DragTracker m_tracker;
