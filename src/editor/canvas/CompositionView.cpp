@@ -1,13 +1,17 @@
 #include "editor/canvas/CompositionView.h"
 
+#include "editor/canvas/layers/FigureView.h"
 #include "editor/canvas/layers/LoupeLayerView.h"
 #include "editor/canvas/layers/TextAnnotationView.h"
 #include "editor/canvas/render/CompositionRenderer.h"
 #include "editor/canvas/render/TransparencyCheckerboard.h"
 #include "editor/model/EditorDocument.h"
 #include "editor/model/LayerAccess.h"
+#include "mascot/MascotCatalogue.h"
 #include "platform/async/Clock.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -43,8 +47,7 @@ CompositionView::CompositionView(EditorDocument& document, Clock& clock, QWidget
              &EditorDocument::backgroundImageNameChanged, &EditorDocument::backgroundBlurChanged,
              &EditorDocument::paddingChanged, &EditorDocument::cornerRadiusChanged,
              &EditorDocument::shadowChanged, &EditorDocument::mascotStyleChanged,
-             &EditorDocument::emotionChanged, &EditorDocument::facingChanged,
-             &EditorDocument::puppetVisibleChanged, &EditorDocument::showRigChanged,
+             &EditorDocument::emotionChanged, &EditorDocument::facingChanged, &EditorDocument::showRigChanged,
              &EditorDocument::bodyPointChanged, &EditorDocument::leftHandPointChanged,
              &EditorDocument::leftControlPointChanged, &EditorDocument::rightHandPointChanged,
              &EditorDocument::rightControlPointChanged, &EditorDocument::cropRectChanged,
@@ -52,7 +55,8 @@ CompositionView::CompositionView(EditorDocument& document, Clock& clock, QWidget
         connect(&document, signal, this, whole);
     for (const auto signal : { &EditorDocument::arrowsChanged, &EditorDocument::textLayersChanged,
              &EditorDocument::shapesChanged, &EditorDocument::loupesChanged, &EditorDocument::stickersChanged,
-             &EditorDocument::additionalPuppetsChanged, &EditorDocument::selectionChanged })
+             &EditorDocument::additionalPuppetsChanged, &EditorDocument::selectionChanged,
+             &EditorDocument::puppetVisibleChanged })
         connect(&document, signal, this, &CompositionView::layersChanged);
     m_textEditor = new QPlainTextEdit(this);
     m_textEditor->setObjectName(QStringLiteral("canvasTextEditor"));
@@ -364,6 +368,31 @@ void CompositionView::mouseReleaseEvent(QMouseEvent* event)
     }
     m_pressedBackground = false;
     update();
+}
+
+void CompositionView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const CompositionLayout placed = layout();
+    const QPointF point = toCanvas(event->pos());
+    for (CanvasElement* element : m_layers.elements()) {
+        const auto* figure = dynamic_cast<const FigureView*>(element);
+        const std::optional<bool> left = figure ? figure->gestureMenuHand(point, placed) : std::nullopt;
+        if (!left)
+            continue;
+        // One row per gesture of the catalogue; a choice changes only that hand's gesture.
+        QMenu menu(this);
+        for (const HandGestureOption& option : handGestureOptions()) {
+            connect(menu.addAction(option.label), &QAction::triggered, this,
+                [this, id = option.id, left = *left] {
+                    TuvoMascotStyle style = m_document.mascotStyle();
+                    (left ? style.leftGesture : style.rightGesture) = id;
+                    m_document.setMascotStyle(style);
+                });
+        }
+        menu.exec(event->globalPos());
+        return;
+    }
+    QWidget::contextMenuEvent(event);
 }
 
 void CompositionView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,7 +1,9 @@
 #include "editor/canvas/CompositionView.h"
 #include "editor/canvas/core/ModifierSource.h"
+#include "editor/canvas/layers/FigureView.h"
 #include "editor/canvas/layers/LoupeLayerView.h"
 #include "editor/canvas/layers/ShapeLayerView.h"
+#include "editor/canvas/layers/StickerLayerView.h"
 #include "editor/canvas/render/CompositionRenderer.h"
 #include "editor/canvas/render/ScreenshotEditorRaster.h"
 #include "editor/model/EditorDocument.h"
@@ -10,6 +12,9 @@
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeClock.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -265,6 +270,132 @@ TEST_P(CanvasGesturesTest, AChangeOfOneLayerRepaintsOnlyItsArea)
     // Only about the two frames, not the canvas or the other shape.
     EXPECT_LT(painted.width(), (before | after).width() + 20);
     EXPECT_LT(painted.height(), (before | after).height() + 20);
+}
+
+TEST_P(CanvasGesturesTest, MainFigureAltDragMovesANewFigureAndTheRigStoresMirroredPoints)
+{
+    document.setPuppetVisible(true);
+    const QPointF body = document.bodyPoint();
+    // An ordinary drag puts the body's centre under the pointer.
+    drag(at(body), at({ 0.5, 0.5 }));
+    EXPECT_EQ(document.selection(), EditorSelection::puppet());
+    EXPECT_NEAR(document.bodyPoint().x(), 0.5, 1.5 / view.canvasRect().width());
+    // With Alt held the main figure stays and a copy follows the pointer; a second Alt-drag makes another.
+    modifiers.held = Qt::AltModifier;
+    drag(at({ 0.5, 0.5 }), at({ 0.3, 0.6 }));
+    EXPECT_NEAR(document.bodyPoint().x(), 0.5, 1.5 / view.canvasRect().width());
+    ASSERT_EQ(document.additionalPuppets().size(), 1);
+    const AdditionalPuppetLayer copy = document.additionalPuppets().first();
+    EXPECT_NEAR(copy.bodyPoint.x(), 0.3, 1.5 / view.canvasRect().width());
+    EXPECT_EQ(copy.leftHandPoint, document.leftHandPoint());
+    EXPECT_EQ(document.selection(), EditorSelection::additionalPuppet(copy.id));
+    drag(at({ 0.5, 0.5 }), at({ 0.7, 0.6 }));
+    EXPECT_EQ(document.additionalPuppets().size(), 2);
+    modifiers.held = Qt::NoModifier;
+
+    // The rig of the selected, flipped main figure: the left hand handle dragged to B + (10, 0) stores
+    // B − (10, 0).
+    TuvoMascotStyle style = document.mascotStyle();
+    style.flipped = true;
+    document.setMascotStyle(style);
+    document.setShowRig(true);
+    document.setSelection(EditorSelection::puppet());
+    const CompositionLayout placed = view.layout();
+    const FigureView::Figure main { style, document.emotion(), true, document.bodyPoint(),
+        document.leftHandPoint(), document.leftControlPoint(), document.rightHandPoint(),
+        document.rightControlPoint() };
+    const FigureView::Pose pose = FigureView::pose(main, placed);
+    const QPointF target = pose.body + QPointF(10 * zoom(), 0);
+    drag(atCanvas(pose.leftHand), atCanvas(target));
+    EXPECT_NEAR(document.leftHandPoint().x(), (pose.body.x() - 10 * zoom()) / placed.canvasRect.width(),
+        1.5 / placed.canvasRect.width());
+    EXPECT_EQ(document.selection(), EditorSelection::puppet());
+
+    // The right hand's menu lists the gestures; "Thumbs up" changes only the right hand.
+    const FigureView::Pose posed = FigureView::pose(
+        { document.mascotStyle(), document.emotion(), true, document.bodyPoint(), document.leftHandPoint(),
+            document.leftControlPoint(), document.rightHandPoint(), document.rightControlPoint() },
+        view.layout());
+    QStringList titles;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            titles.append(action->text());
+        menu->actions().at(3)->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, atCanvas(posed.rightHand));
+    QApplication::sendEvent(&view, &menuEvent);
+    EXPECT_EQ(titles,
+        (QStringList {
+            "One finger", "Two fingers · peace", "Middle finger", "Thumbs up", "Thumbs down", "Open palm" }));
+    EXPECT_EQ(document.mascotStyle().rightGesture, QStringLiteral("thumbsup"));
+    EXPECT_EQ(document.mascotStyle().leftGesture, style.leftGesture);
+}
+
+TEST_P(CanvasGesturesTest, AdditionalFigureAltDragLeavesTheFigureAndDropsACopy)
+{
+    AdditionalPuppetLayer figure;
+    figure.bodyPoint = { 0.4, 0.5 };
+    document.setAdditionalPuppets({ figure });
+    modifiers.held = Qt::AltModifier;
+    drag(at(figure.bodyPoint), at({ 0.7, 0.5 }));
+    ASSERT_EQ(document.additionalPuppets().size(), 2);
+    EXPECT_EQ(document.additionalPuppets().first(), figure);
+    const AdditionalPuppetLayer copy = document.additionalPuppets().last();
+    EXPECT_NEAR(copy.bodyPoint.x(), 0.7, 1.5 / view.canvasRect().width());
+    EXPECT_EQ(document.selection(), EditorSelection::additionalPuppet(copy.id));
+}
+
+TEST_P(CanvasGesturesTest, StickerMovesByItsTravelResizesAndTurns)
+{
+    StickerLayer sticker;
+    sticker.text = QStringLiteral("★");
+    sticker.position = { 0.5, 0.5 };
+    sticker.size = 0.2;
+    document.setStickers({ sticker });
+    const QSizeF canvas = view.canvasRect().size();
+    // Grabbed off-centre: the sticker keeps the offset (it follows the travel, not the pointer).
+    const QPoint grab = at({ 0.5, 0.5 }) + QPoint(5, 5);
+    drag(grab, grab + QPoint(int(0.1 * canvas.width()), 0));
+    StickerLayer moved = document.stickers().first();
+    EXPECT_NEAR(moved.position.x(), 0.6, 1.5 / canvas.width());
+    EXPECT_NEAR(moved.position.y(), 0.5, 1.5 / canvas.height());
+    EXPECT_EQ(document.selection(), EditorSelection::sticker(sticker.id));
+    // The resize handle counts horizontal travel only, in canvas points over the shorter side.
+    LayerScene readOnly(document);
+    const StickerLayerView probe(readOnly, sticker.id);
+    const QRectF frame = probe.frame(moved, view.layout());
+    const QPoint resize = atCanvas(StickerLayerView::resizeHandleCenter(frame));
+    const double shorter = std::min(canvas.width(), canvas.height());
+    drag(resize, resize + QPoint(int(0.1 * shorter), int(0.3 * shorter)));
+    moved = document.stickers().first();
+    EXPECT_NEAR(moved.size, 0.3, 1.5 / shorter);
+    EXPECT_EQ(moved.rotation, 0);
+}
+
+TEST_P(CanvasGesturesTest, LoupeZoomButtonsAndResizeHandle)
+{
+    const QUuid id = document.addLoupe();
+    LoupeLayer loupe = *findLayer<LoupeLayer>(document, id);
+    auto g = LoupeLayerView::geometry(loupe, view.layout(), { 600, 400 });
+    const QRectF controls = LoupeLayerView::controlsRect(g);
+    const QPoint plus = atCanvas({ controls.right() - 8 - 11, controls.center().y() });
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, plus);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, plus);
+    EXPECT_EQ(findLayer<LoupeLayer>(document, id)->magnification, 2.5);
+    const QPoint minus = atCanvas({ controls.left() + 8 + 11, controls.center().y() });
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, minus);
+    EXPECT_EQ(findLayer<LoupeLayer>(document, id)->magnification, 1.25);
+    // The rim passes through the pointer after a resize.
+    const QPoint handle = atCanvas(LoupeLayerView::resizeHandle(g).center);
+    const QPointF to = g.center + QPointF(100 * zoom(), 0);
+    drag(handle, atCanvas(to));
+    loupe = *findLayer<LoupeLayer>(document, id);
+    const double shorter = std::min(view.canvasRect().width(), view.canvasRect().height());
+    EXPECT_NEAR(loupe.diameter, std::clamp(2 * 100 * zoom() / shorter, 0.12, 0.65), 2 / shorter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, CanvasGesturesTest, ::testing::Values(1.0, 2.5));

@@ -248,6 +248,18 @@ std::optional<FigureView::Point> FigureView::handleAt(QPointF point, const Compo
     return std::nullopt;
 }
 
+std::optional<bool> FigureView::gestureMenuHand(QPointF point, const CompositionLayout& layout) const
+{
+    if (m_id)
+        return std::nullopt; // an additional figure's hands offer no gestures
+    const std::optional<Point> handle = handleAt(point, layout);
+    if (handle == Point::leftHand)
+        return true;
+    if (handle == Point::rightHand)
+        return false;
+    return std::nullopt;
+}
+
 bool FigureView::hitTest(QPointF point, const CompositionLayout& layout) const
 {
     const std::optional<Figure> shown = figure();

@@ -58,6 +58,9 @@ public:
         QPointF point, const TuvoMascotStyle& style, QPointF body, const CompositionLayout& layout);
     static bool showsRig(const Figure& figure, bool selected);
 
+    // Which hand of the main figure's rig is under `point` (true: the left one), for the gesture menu.
+    std::optional<bool> gestureMenuHand(QPointF point, const CompositionLayout& layout) const;
+
     std::optional<Figure> figure() const;
     bool isMain() const { return !m_id; }
 
