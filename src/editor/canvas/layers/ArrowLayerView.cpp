@@ -154,9 +154,7 @@ void ArrowLayerView::paint(QPainter& painter, const CompositionLayout& layout) c
     paintEnd(painter, arrow->endStyle, ends.end,
         ArrowGeometry::endAngle(ends.end, ends.control.value_or(ends.start)), color, width, dot);
     if (isSelected()) {
-        QPen outline(QColor(255, 255, 255, 230), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-        outline.setDashPattern({ 5 / 1.5, 4 / 1.5 });
-        painter.strokePath(shaft, outline);
+        painter.strokePath(shaft, dashedPen(QColor(255, 255, 255, 230), 1.5, 5, 4));
         for (const auto& [part, handle] : handles(*arrow, layout))
             handle.paint(painter);
     }
@@ -180,12 +178,7 @@ std::optional<ArrowLayerView::Part> ArrowLayerView::handleAt(
     const std::optional<ArrowLayer> arrow = layer();
     if (!arrow || !isSelected())
         return std::nullopt;
-    const auto shown = handles(*arrow, layout);
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        if (it->second.contains(point))
-            return it->first;
-    }
-    return std::nullopt;
+    return topmostHandleAt(handles(*arrow, layout), point);
 }
 
 bool ArrowLayerView::hitsHandle(QPointF point, const CompositionLayout& layout) const
@@ -230,11 +223,9 @@ void ArrowLayerView::move(QPointF point, const CompositionLayout& layout)
 void ArrowLayerView::release(QPointF point, const CompositionLayout& layout)
 {
     move(point, layout);
-    if (m_drag == Part::body && !m_tracker.started())
-        select(); // a click
+    endPress(m_drag == Part::body, m_tracker.started());
     m_drag.reset();
     m_dragOrigin.reset();
-    finishDuplicate();
 }
 
 QRectF ArrowLayerView::bounds(const CompositionLayout& layout) const
@@ -248,10 +239,8 @@ QRectF ArrowLayerView::bounds(const CompositionLayout& layout) const
         = std::max({ width + 16, dotMinimum, 2.3 * arrow->lineWidth * layout.layoutScale }) + width + 4;
     QRectF painted = path(*arrow, layout).controlPointRect().adjusted(-reach, -reach, reach, reach);
     if (isSelected()) {
-        for (const auto& [part, handle] : handles(*arrow, layout)) {
-            const double half = CanvasHandle::diameter / 2 + 6;
-            painted |= QRectF(handle.center - QPointF(half, half), QSizeF(2 * half, 2 * half));
-        }
+        for (const auto& [part, handle] : handles(*arrow, layout))
+            painted |= handle.paintedBounds();
     }
     return painted;
 }

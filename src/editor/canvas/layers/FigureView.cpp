@@ -209,9 +209,7 @@ void FigureView::paint(QPainter& painter, const CompositionLayout& layout) const
             .paint(painter);
     }
     if (showsRig(*shown, isSelected())) {
-        QPen guide(
-            QColor(255, 255, 255, m_id ? 230 : 204), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-        guide.setDashPattern({ 5 / 1.5, 4 / 1.5 });
+        const QPen guide = dashedPen(QColor(255, 255, 255, m_id ? 230 : 204), 1.5, 5, 4);
         for (const auto& [shoulder, control, hand] :
             { std::tuple { p.leftShoulder, p.leftControl, p.leftHand },
                 std::tuple { p.rightShoulder, p.rightControl, p.rightHand } }) {
@@ -240,12 +238,7 @@ std::optional<FigureView::Point> FigureView::handleAt(QPointF point, const Compo
     const std::optional<Figure> shown = figure();
     if (!shown || !m_scene.interactive() || !showsRig(*shown, isSelected()))
         return std::nullopt;
-    const auto shownHandles = handles(pose(*shown, layout));
-    for (auto it = shownHandles.rbegin(); it != shownHandles.rend(); ++it) {
-        if (it->second.contains(point))
-            return it->first;
-    }
-    return std::nullopt;
+    return topmostHandleAt(handles(pose(*shown, layout)), point);
 }
 
 std::optional<bool> FigureView::gestureMenuHand(QPointF point, const CompositionLayout& layout) const

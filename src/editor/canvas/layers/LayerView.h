@@ -43,6 +43,14 @@ protected:
         if (!m_duplicateOrigin)
             m_duplicateOrigin = layer();
     }
+    // Ends a press: one on the body that never became a drag was a click, which selects the layer; an
+    // Alt-drag leaves its copy.
+    void endPress(bool onBody, bool dragged)
+    {
+        if (onBody && !dragged)
+            select();
+        finishDuplicate();
+    }
     // Ends an Alt-drag: restores the original and appends the moved copy under a fresh id.
     void finishDuplicate()
     {

@@ -125,9 +125,7 @@ void LoupeLayerView::paint(QPainter& painter, const CompositionLayout& layout) c
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(lens);
     if (isSelected()) {
-        QPen ring(SystemColors::blue, 2, Qt::CustomDashLine);
-        ring.setDashPattern({ 5 / 2.0, 4 / 2.0 });
-        painter.setPen(ring);
+        painter.setPen(dashedPen(SystemColors::blue, 2, 5, 4));
         painter.drawEllipse(lens);
         const QRectF controls = controlsRect(g);
         painter.setPen(Qt::NoPen);

@@ -98,9 +98,7 @@ void ShapeLayerView::paint(QPainter& painter, const CompositionLayout& layout) c
     if (isSelected()) {
         const CanvasHandle handle = resizeHandle(box);
         handle.paint(painter);
-        QPen dashed(Qt::white, 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-        dashed.setDashPattern({ 5 / 1.5, 4 / 1.5 });
-        painter.strokePath(ShapePaths::continuousRoundedRect(box, 10), dashed);
+        painter.strokePath(ShapePaths::continuousRoundedRect(box, 10), dashedPen(Qt::white, 1.5, 5, 4));
     }
     painter.restore();
 }
@@ -198,10 +196,8 @@ void ShapeLayerView::move(QPointF point, const CompositionLayout& layout)
 void ShapeLayerView::release(QPointF point, const CompositionLayout& layout)
 {
     move(point, layout);
-    if (m_drag == Drag::move && !m_tracker.started())
-        select(); // a click
+    endPress(m_drag == Drag::move, m_tracker.started());
     m_drag = Drag::none;
-    finishDuplicate();
 }
 
 QRectF ShapeLayerView::bounds(const CompositionLayout& layout) const
@@ -212,9 +208,7 @@ QRectF ShapeLayerView::bounds(const CompositionLayout& layout) const
     const double stroke = shape->lineWidth / 2 + 2;
     QRectF painted = frame(*shape, layout).adjusted(-stroke, -stroke, stroke, stroke);
     if (isSelected()) {
-        const CanvasHandle handle = resizeHandle(frame(*shape, layout));
-        const double half = CanvasHandle::diameter / 2 + 6;
-        painted |= QRectF(handle.center - QPointF(half, half), QSizeF(2 * half, 2 * half));
+        painted |= resizeHandle(frame(*shape, layout)).paintedBounds();
     }
     return painted;
 }

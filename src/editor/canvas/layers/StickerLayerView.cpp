@@ -105,9 +105,7 @@ void StickerLayerView::paint(QPainter& painter, const CompositionLayout& layout)
     }
     painter.restore();
     if (isSelected()) {
-        QPen ring(Qt::white, 2, Qt::CustomDashLine);
-        ring.setDashPattern({ 5 / 2.0, 4 / 2.0 });
-        painter.setPen(ring);
+        painter.setPen(dashedPen(Qt::white, 2, 5, 4));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(box);
         const QPointF resize = resizeHandleCenter(box);
@@ -202,10 +200,8 @@ void StickerLayerView::move(QPointF point, const CompositionLayout& layout)
 void StickerLayerView::release(QPointF point, const CompositionLayout& layout)
 {
     move(point, layout);
-    if (m_drag == Part::body && !m_tracker.started())
-        select();
+    endPress(m_drag == Part::body, m_tracker.started());
     m_drag.reset();
-    finishDuplicate();
 }
 
 QRectF StickerLayerView::bounds(const CompositionLayout& layout) const

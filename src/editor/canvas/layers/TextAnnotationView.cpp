@@ -1,5 +1,6 @@
 #include "editor/canvas/layers/TextAnnotationView.h"
 
+#include "editor/canvas/core/CanvasHandle.h"
 #include "editor/canvas/core/CompositionLayout.h"
 #include "editor/canvas/core/ModifierSource.h"
 #include "editor/canvas/layers/shapes/ShapePaths.h"
@@ -114,9 +115,8 @@ void TextAnnotationView::paint(QPainter& painter, const CompositionLayout& layou
         }
     }
     if (isSelected()) {
-        QPen pen(Qt::white, 2, editing() ? Qt::SolidLine : Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-        if (!editing())
-            pen.setDashPattern({ 5 / 2.0, 3 / 2.0 });
+        QPen pen = editing() ? QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin)
+                             : dashedPen(Qt::white, 2, 5, 3);
         pen.setMiterLimit(10);
         painter.strokePath(box, pen);
     }
@@ -156,10 +156,8 @@ void TextAnnotationView::move(QPointF point, const CompositionLayout& layout)
 void TextAnnotationView::release(QPointF point, const CompositionLayout& layout)
 {
     move(point, layout);
-    if (m_pressed && !m_tracker.started())
-        select(); // a click selects and leaves any editing as it is
+    endPress(m_pressed, m_tracker.started()); // a click selects and leaves any editing as it is
     m_pressed = false;
-    finishDuplicate();
 }
 
 bool TextAnnotationView::doubleClick(QPointF point, const CompositionLayout& layout)
