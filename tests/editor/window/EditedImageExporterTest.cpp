@@ -122,6 +122,21 @@ TEST_F(EditedImageExporterTest, ExportEqualsTheCanvasWithoutHandles)
     EXPECT_EQ(differingPixels(*again, *exported, 0), 0);
 }
 
+TEST_F(EditedImageExporterTest, TheFigureIsExportedWithoutItsRig)
+{
+    document.setPuppetVisible(true);
+    document.setShowRig(true);
+    const auto unselected = EditedImageExporter::render(document, screenshot, { 1200, 800 }, 1);
+    document.setSelection(EditorSelection::puppet());
+    const auto selected = EditedImageExporter::render(document, screenshot, { 1200, 800 }, 1);
+    ASSERT_TRUE(unselected && selected);
+    EXPECT_EQ(differingPixels(*unselected, *selected, 0), 0);
+    document.setPuppetVisible(false);
+    const auto hidden = EditedImageExporter::render(document, screenshot, { 1200, 800 }, 1);
+    ASSERT_TRUE(hidden);
+    EXPECT_GT(differingPixels(*hidden, *selected, 8), 5000); // the figure itself is drawn
+}
+
 TEST_F(EditedImageExporterTest, RendersAtTheOutputScaleAndAsAThumbnail)
 {
     const auto image = EditedImageExporter::render(document, screenshot, { 1200, 800 });

@@ -12,9 +12,17 @@
 
 namespace glimplet {
 
+namespace {
+
+// The main figure's rig view among the areas kept by layer id (the figure itself has the null id).
+const QUuid mainRigKey(QStringLiteral("{6f1d0d52-3c1e-4f0e-9a51-8e1f6f3b2a01}"));
+
+} // namespace
+
 CanvasLayers::CanvasLayers(LayerScene& scene)
     : m_scene(scene)
-    , m_mainFigure(std::make_unique<FigureView>(scene, std::nullopt))
+    , m_mainFigure(std::make_unique<FigureView>(scene, std::nullopt, FigureView::Drawn::figure))
+    , m_mainRig(std::make_unique<FigureView>(scene, std::nullopt, FigureView::Drawn::rig))
 {
     sync();
     m_newLoupes.clear(); // loupes of the document as it opens are kept inside at their first layout
@@ -73,6 +81,10 @@ void CanvasLayers::sync()
     m_figures = std::move(figures);
     syncList<TextAnnotationView>(document.textLayers(), m_texts, order);
     syncList<StickerLayerView>(document.stickers(), m_stickers, order);
+    if (document.puppetVisible()) {
+        order.append(m_mainRig.get());
+        m_ids.insert(m_mainRig.get(), mainRigKey);
+    }
     m_order = order;
     // A removed loupe's view is gone; drop it from the appeared ones too.
     m_newLoupes.removeIf([&](CanvasElement* element) { return !m_order.contains(element); });

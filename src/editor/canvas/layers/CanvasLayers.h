@@ -63,6 +63,7 @@ private:
     std::map<QUuid, std::unique_ptr<CanvasElement>> m_loupes, m_arrows, m_shapes, m_figures, m_texts,
         m_stickers;
     std::unique_ptr<CanvasElement> m_mainFigure;
+    std::unique_ptr<CanvasElement> m_mainRig;
     QList<CanvasElement*> m_order;
     QList<CanvasElement*> m_newLoupes;
 };

@@ -26,9 +26,10 @@ bool freeArms(const TuvoMascotStyle& style)
 
 } // namespace
 
-FigureView::FigureView(LayerScene& scene, std::optional<QUuid> id)
+FigureView::FigureView(LayerScene& scene, std::optional<QUuid> id, Drawn drawn)
     : m_scene(scene)
     , m_id(id)
+    , m_drawn(drawn)
 { }
 
 QPointF FigureView::shoulderOffsets(const QString& outfit)
@@ -188,55 +189,64 @@ void FigureView::paint(QPainter& painter, const CompositionLayout& layout) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_drawn != Drawn::rig)
+        paintFigure(painter, *shown, p);
+    if (m_drawn != Drawn::figure && showsRig(*shown, isSelected()))
+        paintRig(painter, p);
+    painter.restore();
+}
+
+void FigureView::paintFigure(QPainter& painter, const Figure& figure, const Pose& p) const
+{
     TuvoMascotBody body;
-    body.reaction = toRaw(shown->emotion);
-    body.style = shown->style;
+    body.reaction = toRaw(figure.emotion);
+    body.style = figure.style;
     painter.save();
     painter.translate(p.bodyFrame.topLeft());
     painter.scale(p.scale, p.scale);
     body.paint(painter);
     painter.restore();
-    if (!shown->style.uses3D.value_or(false)) {
-        TuvoMascotArm { p.leftShoulder, p.leftControl, p.leftHand, p.scale, shown->style }.paint(painter);
-        TuvoMascotArm { p.rightShoulder, p.rightControl, p.rightHand, p.scale, shown->style }.paint(painter);
-        const QString character = shown->style.character.value_or(QStringLiteral("tuvo"));
-        const bool flipped = shown->style.flipped.value_or(false);
-        TuvoMascotHand { p.leftHand, p.leftControl, p.scale, true, shown->style.leftRotation, p.leftGesture,
+    if (!figure.style.uses3D.value_or(false)) {
+        TuvoMascotArm { p.leftShoulder, p.leftControl, p.leftHand, p.scale, figure.style }.paint(painter);
+        TuvoMascotArm { p.rightShoulder, p.rightControl, p.rightHand, p.scale, figure.style }.paint(painter);
+        const QString character = figure.style.character.value_or(QStringLiteral("tuvo"));
+        const bool flipped = figure.style.flipped.value_or(false);
+        TuvoMascotHand { p.leftHand, p.leftControl, p.scale, true, figure.style.leftRotation, p.leftGesture,
             character, flipped }
             .paint(painter);
-        TuvoMascotHand { p.rightHand, p.rightControl, p.scale, false, shown->style.rightRotation,
+        TuvoMascotHand { p.rightHand, p.rightControl, p.scale, false, figure.style.rightRotation,
             p.rightGesture, character, flipped }
             .paint(painter);
     }
-    if (showsRig(*shown, isSelected())) {
-        const QPen guide = dashedPen(QColor(255, 255, 255, m_id ? 230 : 204), 1.5, 5, 4);
-        for (const auto& [shoulder, control, hand] :
-            { std::tuple { p.leftShoulder, p.leftControl, p.leftHand },
-                std::tuple { p.rightShoulder, p.rightControl, p.rightHand } }) {
-            QPainterPath line(shoulder);
-            if (m_id) {
-                line.quadTo(control, hand); // an additional figure's guide follows its arm's curve
-            } else {
-                line.lineTo(control);
-                line.lineTo(hand);
-            }
-            painter.strokePath(line, guide);
-            if (!m_id) {
-                painter.setPen(QPen(SystemColors::purple, 3));
-                painter.setBrush(Qt::white);
-                painter.drawEllipse(shoulder, 6.5, 6.5);
-            }
+}
+
+void FigureView::paintRig(QPainter& painter, const Pose& p) const
+{
+    const QPen guide = dashedPen(QColor(255, 255, 255, m_id ? 230 : 204), 1.5, 5, 4);
+    for (const auto& [shoulder, control, hand] : { std::tuple { p.leftShoulder, p.leftControl, p.leftHand },
+             std::tuple { p.rightShoulder, p.rightControl, p.rightHand } }) {
+        QPainterPath line(shoulder);
+        if (m_id) {
+            line.quadTo(control, hand); // an additional figure's guide follows its arm's curve
+        } else {
+            line.lineTo(control);
+            line.lineTo(hand);
         }
-        for (const auto& [point, handle] : handles(p))
-            handle.paint(painter);
+        painter.strokePath(line, guide);
+        if (!m_id) {
+            painter.setPen(QPen(SystemColors::purple, 3));
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(shoulder, 6.5, 6.5);
+        }
     }
-    painter.restore();
+    for (const auto& [point, handle] : handles(p))
+        handle.paint(painter);
 }
 
 std::optional<FigureView::Point> FigureView::handleAt(QPointF point, const CompositionLayout& layout) const
 {
     const std::optional<Figure> shown = figure();
-    if (!shown || !m_scene.interactive() || !showsRig(*shown, isSelected()))
+    if (m_drawn == Drawn::figure || !shown || !m_scene.interactive() || !showsRig(*shown, isSelected()))
         return std::nullopt;
     return topmostHandleAt(handles(pose(*shown, layout)), point);
 }
@@ -256,7 +266,7 @@ std::optional<bool> FigureView::gestureMenuHand(QPointF point, const Composition
 bool FigureView::hitTest(QPointF point, const CompositionLayout& layout) const
 {
     const std::optional<Figure> shown = figure();
-    return shown && pose(*shown, layout).bodyFrame.contains(point);
+    return m_drawn != Drawn::rig && shown && pose(*shown, layout).bodyFrame.contains(point);
 }
 
 bool FigureView::hitsHandle(QPointF point, const CompositionLayout& layout) const

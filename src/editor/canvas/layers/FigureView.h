@@ -46,8 +46,12 @@ public:
 
     enum class Point { leftControl, rightControl, leftHand, rightHand };
 
+    // What one view draws and takes: an additional figure is one view; the main figure's rig lies above
+    // every layer, so the main figure has a view for its body and arms and one for its rig.
+    enum class Drawn { figureAndRig, figure, rig };
+
     // The main figure (no id) or the additional figure with `id`.
-    FigureView(LayerScene& scene, std::optional<QUuid> id);
+    FigureView(LayerScene& scene, std::optional<QUuid> id, Drawn drawn = Drawn::figureAndRig);
 
     static Pose pose(const Figure& figure, const CompositionLayout& layout);
     // Shoulder offsets in figure units by outfit: sideways, then down.
@@ -73,6 +77,8 @@ public:
     QRectF bounds(const CompositionLayout& layout) const override;
 
 private:
+    void paintFigure(QPainter& painter, const Figure& figure, const Pose& pose) const;
+    void paintRig(QPainter& painter, const Pose& pose) const;
     bool isSelected() const;
     void select() const;
     void write(const Figure& figure) const;
@@ -82,6 +88,7 @@ private:
 
     LayerScene& m_scene;
     std::optional<QUuid> m_id;
+    Drawn m_drawn = Drawn::figureAndRig;
     enum class Drag { none, body, handle };
     Drag m_drag = Drag::none;
     Point m_point = Point::leftHand;
