@@ -192,6 +192,7 @@ void CompositionView::setImageSize(QSizeF size)
     if (size == m_imageSize)
         return;
     m_imageSize = size;
+    m_scene.imageSize = size; // the loupes measure their magnification against it
     update();
 }
 
@@ -202,6 +203,7 @@ void CompositionView::setRaster(const std::optional<ScreenshotEditorRaster>& ras
     if (key(raster) == key(m_raster) && raster.has_value() == m_raster.has_value())
         return;
     m_raster = raster;
+    m_scene.raster = m_raster ? &*m_raster : nullptr;
     update();
 }
 
@@ -303,8 +305,6 @@ void CompositionView::paintEvent(QPaintEvent*)
     CompositionInputs inputs { m_document, m_imageSize, &*m_raster, nullptr, RenderMode::interactive };
     inputs.pixelZoom = m_zoom && *m_zoom >= 1;
     inputs.checkerboardPhase = TransparencyCheckerboard::phaseAt(m_clock.wallNow());
-    m_scene.raster = &*m_raster;
-    m_scene.imageSize = m_imageSize;
     painter.translate(canvas.topLeft());
     CompositionRenderer::paint(painter, inputs, canvas.size(), m_cache, drawn, &m_scene);
     ++m_rasterFrames;
