@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/UsageRecorder.h"
+#include "core/CaptureItem.h"
 #include "editor/model/EditorDocument.h"
 #include "editor/model/EditorProjectStore.h"
 #include "editor/model/MacRecipeLibrary.h"

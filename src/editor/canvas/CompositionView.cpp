@@ -1,12 +1,20 @@
 #include "editor/canvas/CompositionView.h"
 
+#include "editor/canvas/layers/FigureView.h"
+#include "editor/canvas/layers/LoupeLayerView.h"
+#include "editor/canvas/layers/TextAnnotationView.h"
 #include "editor/canvas/render/CompositionRenderer.h"
 #include "editor/canvas/render/TransparencyCheckerboard.h"
 #include "editor/model/EditorDocument.h"
+#include "editor/model/LayerAccess.h"
+#include "mascot/MascotCatalogue.h"
 #include "platform/async/Clock.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 namespace glimplet {
 
@@ -16,18 +24,167 @@ CompositionView::CompositionView(EditorDocument& document, Clock& clock, QWidget
     , m_clock(clock)
     , m_blurFocus(document)
     , m_covers(document)
+    , m_scene(document, &document, RenderMode::interactive)
+    , m_layers(m_scene)
 {
+    m_scene.modifiers = &m_systemModifiers;
     setObjectName(QStringLiteral("canvasColumn"));
     setMinimumSize(0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(false);
     m_animation.setInterval(1000 / TransparencyCheckerboard::framesPerSecond);
     connect(&m_animation, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    connect(&document, &EditorDocument::changed, this, [this] {
+    // A change of the annotation layers or the selection repaints only what it touched; every other
+    // property of the document redraws the whole canvas.
+    const auto whole = [this] {
         updateAnimation();
         update();
+    };
+    for (const auto signal : { &EditorDocument::backgroundChanged, &EditorDocument::backgroundModeChanged,
+             &EditorDocument::gradientKindChanged, &EditorDocument::backgroundStartColorChanged,
+             &EditorDocument::backgroundEndColorChanged, &EditorDocument::backgroundGradientStopsChanged,
+             &EditorDocument::gradientAngleChanged, &EditorDocument::backgroundImageChanged,
+             &EditorDocument::backgroundImageNameChanged, &EditorDocument::backgroundBlurChanged,
+             &EditorDocument::paddingChanged, &EditorDocument::cornerRadiusChanged,
+             &EditorDocument::shadowChanged, &EditorDocument::mascotStyleChanged,
+             &EditorDocument::emotionChanged, &EditorDocument::facingChanged, &EditorDocument::showRigChanged,
+             &EditorDocument::bodyPointChanged, &EditorDocument::leftHandPointChanged,
+             &EditorDocument::leftControlPointChanged, &EditorDocument::rightHandPointChanged,
+             &EditorDocument::rightControlPointChanged, &EditorDocument::cropRectChanged,
+             &EditorDocument::imageAdjustmentsChanged, &EditorDocument::redactionChanged })
+        connect(&document, signal, this, whole);
+    for (const auto signal : { &EditorDocument::arrowsChanged, &EditorDocument::textLayersChanged,
+             &EditorDocument::shapesChanged, &EditorDocument::loupesChanged, &EditorDocument::stickersChanged,
+             &EditorDocument::additionalPuppetsChanged, &EditorDocument::selectionChanged,
+             &EditorDocument::puppetVisibleChanged })
+        connect(&document, signal, this, &CompositionView::layersChanged);
+    m_textEditor = new QPlainTextEdit(this);
+    m_textEditor->setObjectName(QStringLiteral("canvasTextEditor"));
+    m_textEditor->setFrameShape(QFrame::NoFrame);
+    m_textEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_textEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textEditor->setPlaceholderText(QStringLiteral("Type here"));
+    m_textEditor->setToolTip(QStringLiteral("Type, then click outside to finish"));
+    m_textEditor->viewport()->setAutoFillBackground(false);
+    m_textEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    m_textEditor->hide();
+    m_textEditor->installEventFilter(this);
+    connect(m_textEditor, &QPlainTextEdit::textChanged, this, [this] {
+        const std::optional<QUuid> id = m_scene.editingTextID;
+        if (!id || !m_textEditor->isVisible())
+            return;
+        std::optional<TextLayer> text = findLayer<TextLayer>(m_document, *id);
+        if (!text || text->text == m_textEditor->toPlainText())
+            return;
+        text->text = m_textEditor->toPlainText();
+        updateLayer(m_document, *text); // every keystroke is a write, so autosave sees it
     });
     updateAnimation();
+    m_layers.syncChanges(layout());
+}
+
+void CompositionView::setModifierSource(const ModifierSource* modifiers)
+{
+    m_scene.modifiers = modifiers ? modifiers : &m_systemModifiers;
+}
+
+void CompositionView::layersChanged()
+{
+    const CompositionLayout placed = layout();
+    const std::optional<QRegion> dirty = m_layers.syncChanges(placed);
+    keepNewLoupesInside();
+    placeTextEditor();
+    if (!dirty)
+        update();
+    else if (!dirty->isEmpty())
+        update(dirty->translated(canvasRect().topLeft().toPoint()));
+}
+
+void CompositionView::keepNewLoupesInside()
+{
+    const CompositionLayout placed = layout();
+    if (!(placed.canvasRect.width() > 0) || !(placed.canvasRect.height() > 0))
+        return; // until the canvas has a size; then the loupes that are waiting are kept inside
+    for (CanvasElement* element : m_layers.takeNewLoupes())
+        static_cast<LoupeLayerView*>(element)->keepInside(placed);
+}
+
+void CompositionView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_layers.syncChanges(layout());
+    keepNewLoupesInside();
+    placeTextEditor();
+}
+
+void CompositionView::setEditingTextID(std::optional<QUuid> id)
+{
+    if (id == m_scene.editingTextID)
+        return;
+    m_scene.editingTextID = id;
+    placeTextEditor();
+    update();
+}
+
+void CompositionView::placeTextEditor()
+{
+    const std::optional<QUuid> id = m_scene.editingTextID;
+    const std::optional<TextLayer> text = id ? findLayer<TextLayer>(m_document, *id) : std::nullopt;
+    if (!text) {
+        if (m_textEditor->isVisible()) {
+            m_textEditor->hide();
+            m_scene.editingTextID.reset();
+        }
+        return;
+    }
+    const CompositionLayout placed = layout();
+    const TextAnnotationView::Metrics m = TextAnnotationView::metrics(*text, placed);
+    const bool opening = !m_textEditor->isVisible();
+    if (opening || m_textEditor->toPlainText() != text->text) {
+        const QSignalBlocker blocker(m_textEditor);
+        m_textEditor->setPlainText(text->text);
+    }
+    m_textEditor->setFont(m.font);
+    QPalette colours = m_textEditor->palette();
+    colours.setColor(QPalette::Text, m.foreground);
+    m_textEditor->setPalette(colours);
+    m_textEditor->document()->setDocumentMargin(0);
+    const QFontMetricsF fm(m.font);
+    const int lines = std::clamp(int(text->text.count(QLatin1Char('\n'))) + 1, 1, 12);
+    const QRectF inner = m.box.adjusted(m.padding, m.padding, -m.padding, -m.padding);
+    const double width = std::max(inner.width(), fm.horizontalAdvance(QStringLiteral("Type here"))) + 8;
+    const QRectF shown(
+        QPointF(inner.center().x() - width / 2, inner.top()), QSizeF(width, fm.lineSpacing() * lines + 4));
+    m_textEditor->setGeometry(shown.translated(canvasRect().topLeft()).toAlignedRect());
+    if (opening) {
+        m_textEditor->show();
+        m_textEditor->setFocus(Qt::MouseFocusReason);
+        // The whole text is selected a turn later, so the first keystroke replaces it.
+        QTimer::singleShot(0, m_textEditor, [editor = m_textEditor] { editor->selectAll(); });
+    }
+}
+
+void CompositionView::commitTextEditing(const QUuid& id)
+{
+    if (m_scene.editingTextID != id)
+        return;
+    if (std::optional<TextLayer> text = findLayer<TextLayer>(m_document, id)) {
+        text->text = TextAnnotationView::committedText(text->text);
+        updateLayer(m_document, *text);
+    }
+    setEditingTextID(std::nullopt);
+}
+
+bool CompositionView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_textEditor && event->type() == QEvent::FocusOut && m_scene.editingTextID) {
+        // Committed a turn later, and only if this text is still the one being edited.
+        QTimer::singleShot(0, this, [this, id = *m_scene.editingTextID] {
+            if (!m_textEditor->hasFocus())
+                commitTextEditing(id);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompositionView::setImageSize(QSizeF size)
@@ -35,6 +192,7 @@ void CompositionView::setImageSize(QSizeF size)
     if (size == m_imageSize)
         return;
     m_imageSize = size;
+    m_scene.imageSize = size; // the loupes measure their magnification against it
     update();
 }
 
@@ -45,6 +203,7 @@ void CompositionView::setRaster(const std::optional<ScreenshotEditorRaster>& ras
     if (key(raster) == key(m_raster) && raster.has_value() == m_raster.has_value())
         return;
     m_raster = raster;
+    m_scene.raster = m_raster ? &*m_raster : nullptr;
     update();
 }
 
@@ -108,6 +267,7 @@ QList<CanvasElement*> CompositionView::elements()
     QList<CanvasElement*> shown;
     if (BlurFocusControls::appliesTo(m_document))
         shown.append(&m_blurFocus);
+    shown.append(m_layers.elements());
     if (m_editingCovers)
         shown.append(&m_covers);
     return shown;
@@ -146,7 +306,7 @@ void CompositionView::paintEvent(QPaintEvent*)
     inputs.pixelZoom = m_zoom && *m_zoom >= 1;
     inputs.checkerboardPhase = TransparencyCheckerboard::phaseAt(m_clock.wallNow());
     painter.translate(canvas.topLeft());
-    CompositionRenderer::paint(painter, inputs, canvas.size(), m_cache, drawn);
+    CompositionRenderer::paint(painter, inputs, canvas.size(), m_cache, drawn, &m_scene);
     ++m_rasterFrames;
 }
 
@@ -156,26 +316,36 @@ void CompositionView::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
+    setFocus(Qt::MouseFocusReason); // a press outside the text editor ends its editing
     const CompositionLayout placed = layout();
     const QPointF point = toCanvas(event->position());
     const QList<CanvasElement*> shown = elements();
     m_dragged = nullptr;
     m_pressedBackground = false;
     if (m_document.selection() != EditorSelection::crop()) {
+        // Handles lie above every body: the topmost element with a handle under the pointer wins first.
+        for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
+            if ((*it)->hitsHandle(point, placed) && (*it)->press(point, placed))
+                m_dragged = *it;
+        }
         for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
             if ((*it)->press(point, placed))
                 m_dragged = *it;
         }
     }
     m_pressedBackground = !m_dragged;
+    if (m_dragged)
+        m_document.beginGesture();
     update();
 }
 
 void CompositionView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragged) {
+        const std::optional<QUuid> editing = m_scene.editingTextID;
         m_dragged->move(toCanvas(event->position()), layout());
-        update();
+        if (m_scene.editingTextID != editing)
+            placeTextEditor();
     }
 }
 
@@ -186,12 +356,63 @@ void CompositionView::mouseReleaseEvent(QMouseEvent* event)
     if (m_dragged) {
         CanvasElement* dragged = std::exchange(m_dragged, nullptr);
         dragged->release(toCanvas(event->position()), layout());
+        m_document.finishGesture();
+        placeTextEditor();
     } else if (m_pressedBackground) {
+        // The tap takes the focus from an open text editor: that edit is finished, as any focus loss.
+        if (const std::optional<QUuid> editing = m_scene.editingTextID)
+            commitTextEditing(*editing);
+        setEditingTextID(std::nullopt);
         m_document.setSelection(EditorSelection::none());
         Q_EMIT backgroundTapped();
     }
     m_pressedBackground = false;
     update();
+}
+
+void CompositionView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const CompositionLayout placed = layout();
+    const QPointF point = toCanvas(event->pos());
+    for (CanvasElement* element : m_layers.elements()) {
+        const auto* figure = dynamic_cast<const FigureView*>(element);
+        const std::optional<bool> left = figure ? figure->gestureMenuHand(point, placed) : std::nullopt;
+        if (!left)
+            continue;
+        // One row per gesture of the catalogue; a choice changes only that hand's gesture.
+        QMenu menu(this);
+        for (const HandGestureOption& option : handGestureOptions()) {
+            connect(menu.addAction(option.label), &QAction::triggered, this,
+                [this, id = option.id, left = *left] {
+                    TuvoMascotStyle style = m_document.mascotStyle();
+                    (left ? style.leftGesture : style.rightGesture) = id;
+                    m_document.setMascotStyle(style);
+                });
+        }
+        menu.exec(event->globalPos());
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
+void CompositionView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_raster) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const CompositionLayout placed = layout();
+    const QPointF point = toCanvas(event->position());
+    const QList<CanvasElement*> shown = elements();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if ((*it)->doubleClick(point, placed)) {
+            placeTextEditor();
+            update();
+            return;
+        }
+    }
+    // Not taken: a second press as a single click would be.
+    mousePressEvent(event);
 }
 
 } // namespace glimplet

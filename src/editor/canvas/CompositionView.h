@@ -1,14 +1,20 @@
 #pragma once
 
 #include "editor/canvas/core/CompositionLayout.h"
+#include "editor/canvas/core/ModifierSource.h"
+#include "editor/canvas/layers/CanvasLayers.h"
+#include "editor/canvas/layers/LayerScene.h"
 #include "editor/canvas/overlays/BlurFocusControls.h"
 #include "editor/canvas/overlays/RedactionCanvasOverlay.h"
 #include "editor/canvas/render/CompositionCache.h"
 #include "editor/canvas/render/ScreenshotEditorRaster.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+
+class QPlainTextEdit;
 
 namespace glimplet {
 
@@ -17,8 +23,11 @@ class EditorDocument;
 
 // The editor's canvas: the document drawn by the composition renderer from the editor's preview raster,
 // fitted into the column with a margin (or at a set zoom), on the under-page shade. A press goes to the
-// topmost element that takes it (blur focus handles, the cover overlay); a tap nothing takes clears the
-// selection. Redraws whenever the document changes; the rasters it computes are cached across repaints.
+// topmost element that takes it, handles first (blur focus handles, the annotation layers, the cover
+// overlay); a tap nothing takes clears the selection and ends text editing. A drag is one gesture of the
+// document. A change of one annotation repaints only where it was and where it is; other changes redraw
+// the whole canvas. The rasters it computes are cached across repaints. A double click on a text opens
+// an editor over it that writes every keystroke and commits when it loses focus.
 class CompositionView final : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +42,12 @@ public:
     void setZoom(std::optional<double> zoom);
     // A notice shown instead of the canvas (the capture could not be read); empty for none.
     void setNotice(const QString& notice);
+    // Where Alt is read at the start of a drag; the application's live state unless set.
+    void setModifierSource(const ModifierSource* modifiers);
+    // The text layer being edited in place.
+    std::optional<QUuid> editingTextID() const { return m_scene.editingTextID; }
+    void setEditingTextID(std::optional<QUuid> id);
+    QPlainTextEdit* textEditor() const { return m_textEditor; }
 
     // Where a design canvas of `designSize` is drawn in `area`: fitted inside the margin, or at `zoom`,
     // centred either way.
@@ -52,12 +67,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The elements above the screenshot now, bottom to top.
     QList<CanvasElement*> elements();
     QPointF toCanvas(QPointF point) const;
     void updateAnimation();
+    // Repaints what a change of the annotation layers or the selection touched.
+    void layersChanged();
+    void keepNewLoupesInside();
+    void placeTextEditor();
+    void commitTextEditing(const QUuid& id);
 
     EditorDocument& m_document;
     Clock& m_clock;
@@ -69,6 +93,10 @@ private:
     CompositionCache m_cache;
     BlurFocusControls m_blurFocus;
     RedactionCanvasOverlay m_covers;
+    SystemModifierSource m_systemModifiers;
+    LayerScene m_scene;
+    CanvasLayers m_layers;
+    QPlainTextEdit* m_textEditor = nullptr;
     CanvasElement* m_dragged = nullptr;
     bool m_pressedBackground = false;
     QTimer m_animation;

@@ -285,6 +285,20 @@ void EditorDocument::setCropRect(const QRectF& value)
     assign(m_cropRect, value, &EditorDocument::cropRectChanged);
 }
 
+void EditorDocument::beginGesture()
+{
+    if (m_gestureDepth++ == 0)
+        Q_EMIT gestureBegan();
+}
+
+void EditorDocument::finishGesture()
+{
+    if (m_gestureDepth == 0)
+        return;
+    if (--m_gestureDepth == 0)
+        Q_EMIT gestureFinished();
+}
+
 void EditorDocument::setSelection(const EditorSelection& value)
 {
     assign(m_selection, value, &EditorDocument::selectionChanged);

@@ -146,6 +146,13 @@ public:
     QList<AdditionalPuppetLayer> additionalPuppets() const { return m_additionalPuppets; }
     void setAdditionalPuppets(const QList<AdditionalPuppetLayer>& value);
 
+    // One user gesture (a drag on the canvas) is one edit: the writes it makes between `beginGesture` and
+    // `finishGesture` belong together. The document keeps no history; the boundaries tell listeners (the
+    // autosave, the inspectors) when a burst of writes starts and ends. Nested calls count.
+    void beginGesture();
+    void finishGesture();
+    bool inGesture() const { return m_gestureDepth > 0; }
+
     ImageAdjustments imageAdjustments() const { return m_imageAdjustments; }
     void setImageAdjustments(const ImageAdjustments& value);
     RedactionSettings redaction() const { return m_redaction; }
@@ -221,6 +228,8 @@ Q_SIGNALS:
     void additionalPuppetsChanged();
     void imageAdjustmentsChanged();
     void redactionChanged();
+    void gestureBegan();
+    void gestureFinished();
 
 private:
     void restore(const EditorProjectSnapshot& snapshot);
@@ -268,6 +277,7 @@ private:
     RedactionSettings m_redaction;
     std::shared_ptr<EditorStylePreferences> m_stylePreferences;
     bool m_remembersStyles = false;
+    int m_gestureDepth = 0;
 };
 
 } // namespace glimplet

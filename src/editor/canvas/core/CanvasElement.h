@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 
 class QPainter;
 
@@ -22,6 +23,14 @@ public:
     virtual bool press(QPointF point, const CompositionLayout& layout) = 0;
     virtual void move(QPointF point, const CompositionLayout& layout) = 0;
     virtual void release(QPointF point, const CompositionLayout& layout) = 0;
+
+    // Whether `point` lies on one of the element's handles; a press on any handle wins over every body.
+    virtual bool hitsHandle(QPointF /*point*/, const CompositionLayout& /*layout*/) const { return false; }
+    // A double click the element takes.
+    virtual bool doubleClick(QPointF /*point*/, const CompositionLayout& /*layout*/) { return false; }
+    // Where the element paints, handles and shadows included; empty when unknown (then a change repaints
+    // the whole canvas).
+    virtual QRectF bounds(const CompositionLayout& /*layout*/) const { return {}; }
 };
 
 } // namespace glimplet

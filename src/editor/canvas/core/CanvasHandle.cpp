@@ -6,6 +6,20 @@
 
 namespace glimplet {
 
+QRectF CanvasHandle::paintedBounds() const
+{
+    const double half = diameter / 2 + 6;
+    return { center - QPointF(half, half), QSizeF(2 * half, 2 * half) };
+}
+
+QPen dashedPen(const QColor& color, double width, double on, double off)
+{
+    QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({ on / width, off / width }); // Qt counts dashes in pen widths
+    pen.setMiterLimit(10);
+    return pen;
+}
+
 bool CanvasHandle::contains(QPointF point) const
 {
     return QLineF(center, point).length() <= hitRadius;
