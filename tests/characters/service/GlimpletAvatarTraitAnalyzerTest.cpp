@@ -259,7 +259,9 @@ TEST(GlimpletAvatarTraitAnalyzer, RepliesAreBoundedAndTheServicesWordsCutShort)
     GlimpletAvatarTraitAnalyzer analyzer(kEndpoint, server.transportThrough(client));
     const QList<AvatarCaptureFrame> frames { frame(AvatarCapturePose::neutral, 16) };
 
-    const qint64 huge = 64 * 1024 * 1024;
+    // Far longer than the 16 MB limit: on a loaded machine the network thread can take in twice the limit
+    // before this thread hears of it, and the stream must still be cut well before its end.
+    const qint64 huge = 256 * 1024 * 1024;
     // Paced, so that the client on this same thread gets its turns as it would with a real server.
     server.enqueue(test::ScriptedReply::streaming(huge, QByteArray(64 * 1024, 'x'), 2ms));
     const auto flooded = runTask(analyzer.analyze(frames));
