@@ -16,8 +16,14 @@ CompositionView::CompositionView(EditorDocument& document, Clock& clock, QWidget
     , m_clock(clock)
     , m_blurFocus(document)
     , m_covers(document)
+    , m_crop(document)
+    , m_placement(document,
+          { [this](QPointF anchor) { Q_EMIT placementAnchorChanged(anchor); },
+              [this](const EditorSelection& selection) { Q_EMIT placementFinished(selection); },
+              [this](const EditorSelection& selection) { Q_EMIT existingElementSelected(selection); },
+              [this] { Q_EMIT textEditingEnded(); } })
 {
-    setObjectName(QStringLiteral("canvasColumn"));
+    setObjectName(QStringLiteral("compositionCanvas"));
     setMinimumSize(0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(false);
@@ -64,6 +70,24 @@ void CompositionView::setZoom(std::optional<double> zoom)
     update();
 }
 
+void CompositionView::setPixelZoom(bool pixelZoom)
+{
+    if (pixelZoom == m_pixelZoom)
+        return;
+    m_pixelZoom = pixelZoom;
+    update();
+}
+
+void CompositionView::setCropAspectRatio(std::optional<double> ratio)
+{
+    m_crop.setAspectRatio(ratio);
+}
+
+void CompositionView::setPlacementTool(std::optional<CanvasPlacementTool> tool)
+{
+    m_placement.setTool(tool);
+}
+
 void CompositionView::setNotice(const QString& notice)
 {
     if (notice == m_notice)
@@ -106,10 +130,18 @@ CompositionLayout CompositionView::layout() const
 QList<CanvasElement*> CompositionView::elements()
 {
     QList<CanvasElement*> shown;
+    // While cropping, the crop handles are all there is to drag.
+    if (CropOverlay::appliesTo(m_document)) {
+        shown.append(&m_crop);
+        return shown;
+    }
     if (BlurFocusControls::appliesTo(m_document))
         shown.append(&m_blurFocus);
     if (m_editingCovers)
         shown.append(&m_covers);
+    // Topmost: while a placement tool is active every press draws.
+    if (m_placement.tool())
+        shown.append(&m_placement);
     return shown;
 }
 
@@ -143,7 +175,7 @@ void CompositionView::paintEvent(QPaintEvent*)
     const QList<CanvasElement*> shown = elements();
     const QList<const CanvasElement*> drawn(shown.begin(), shown.end());
     CompositionInputs inputs { m_document, m_imageSize, &*m_raster, nullptr, RenderMode::interactive };
-    inputs.pixelZoom = m_zoom && *m_zoom >= 1;
+    inputs.pixelZoom = m_pixelZoom || (m_zoom && *m_zoom >= 1);
     inputs.checkerboardPhase = TransparencyCheckerboard::phaseAt(m_clock.wallNow());
     painter.translate(canvas.topLeft());
     CompositionRenderer::paint(painter, inputs, canvas.size(), m_cache, drawn);
@@ -161,11 +193,9 @@ void CompositionView::mousePressEvent(QMouseEvent* event)
     const QList<CanvasElement*> shown = elements();
     m_dragged = nullptr;
     m_pressedBackground = false;
-    if (m_document.selection() != EditorSelection::crop()) {
-        for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
-            if ((*it)->press(point, placed))
-                m_dragged = *it;
-        }
+    for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
+        if ((*it)->press(point, placed))
+            m_dragged = *it;
     }
     m_pressedBackground = !m_dragged;
     update();
