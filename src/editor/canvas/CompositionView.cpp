@@ -179,6 +179,9 @@ void CompositionView::paintEvent(QPaintEvent*)
     inputs.checkerboardPhase = TransparencyCheckerboard::phaseAt(m_clock.wallNow());
     painter.translate(canvas.topLeft());
     CompositionRenderer::paint(painter, inputs, canvas.size(), m_cache, drawn);
+    // The renderer leaves the elements out while cropping; the crop overlay is then the only one.
+    if (CropOverlay::appliesTo(m_document))
+        m_crop.paint(painter, layout());
     ++m_rasterFrames;
 }
 

@@ -143,6 +143,21 @@ TEST_F(CanvasColumnTest, ACropDragGivesTheSameUnitsAtTwoZooms)
     }
 }
 
+TEST_F(CanvasColumnTest, TheCropToolDimsTheScreenshotOutsideTheCrop)
+{
+    document.setCropRect({ 0.5, 0.5, 0.5, 0.5 });
+    document.setSelection(EditorSelection::crop());
+    const QRectF frame = imageFrame();
+    const QImage shown = canvas().grab().toImage();
+    const QColor inside = shown.pixelColor(
+        (frame.topLeft() + QPointF(frame.width() * 0.75, frame.height() * 0.75)).toPoint());
+    const QColor outside = shown.pixelColor(
+        (frame.topLeft() + QPointF(frame.width() * 0.25, frame.height() * 0.25)).toPoint());
+    EXPECT_EQ(inside, QColor(Qt::darkCyan));
+    EXPECT_NEAR(outside.green(), 128 * 0.48, 3);
+    EXPECT_EQ(outside.red(), 0);
+}
+
 TEST_F(CanvasColumnTest, DrawingWithThePlacementToolSelectsTheNewLayer)
 {
     for (const std::optional<double> zoom : { std::optional<double>(), std::optional<double>(2.5) }) {

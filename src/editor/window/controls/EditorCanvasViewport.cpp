@@ -1,6 +1,7 @@
 #include "editor/window/controls/EditorCanvasViewport.h"
 
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -15,16 +16,10 @@ EditorCanvasViewport::EditorCanvasViewport(QWidget* content, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The under-page shade, the same as the canvas draws around its page.
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, shade.color(QPalette::Window).darker(112));
-    viewport()->setPalette(shade);
-    viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
+    // The page is clear: the viewport paints the under-page shade beneath it.
+    viewport()->setAutoFillBackground(false);
     m_page = new QWidget(viewport());
     m_page->setObjectName(QStringLiteral("canvasPage"));
-    m_page->setPalette(shade);
-    m_page->setAutoFillBackground(true);
     m_page->resize(0, 0);
     m_content->setParent(m_page);
     m_content->installEventFilter(this);
@@ -141,6 +136,13 @@ bool EditorCanvasViewport::handleGesture(QEvent* event, QWidget* receiver)
     pinch(gesture->value(), receiver->mapTo(viewport(), gesture->position()));
     gesture->accept();
     return true;
+}
+
+void EditorCanvasViewport::paintEvent(QPaintEvent*)
+{
+    // The same shade as the canvas draws around its page.
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Window).darker(112));
 }
 
 void EditorCanvasViewport::scrollContentsBy(int, int)
