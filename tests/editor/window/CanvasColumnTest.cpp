@@ -116,6 +116,23 @@ TEST_F(CanvasColumnTest, At250PercentTheCanvasGrowsAndScrolls)
     EXPECT_EQ(canvas().size(), fitted);
 }
 
+TEST_F(CanvasColumnTest, ZoomingAndScrollingReuseTheDecodedScreenshot)
+{
+    canvas().repaint();
+    const int loads = harness.rasters.loads;
+    view->model().setViewportZoom(2.5, UsageZoomInput::controls);
+    canvas().repaint();
+    const int computed = canvas().cache().computations();
+    // Scrolling moves the page; what was computed for this size is drawn again as it is.
+    column().viewport().horizontalScrollBar()->setValue(200);
+    column().viewport().verticalScrollBar()->setValue(120);
+    canvas().repaint();
+    EXPECT_EQ(canvas().cache().computations(), computed);
+    view->model().setViewportZoom(std::nullopt, UsageZoomInput::controls);
+    canvas().repaint();
+    EXPECT_EQ(harness.rasters.loads, loads) << "the capture is decoded once";
+}
+
 TEST_F(CanvasColumnTest, ZoomKeysWorkWhereNoTextFieldHasTheFocus)
 {
     view->activateWindow();
