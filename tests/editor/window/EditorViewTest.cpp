@@ -276,8 +276,14 @@ TEST_F(EditorCanvasTest, TheOpenCropToolShowsTheWholeCapture)
     document.setSelection(EditorSelection::crop());
     const QRectF whole = view->canvas().canvasRect();
     EXPECT_GT(whole.width(), whole.height());
-    // The whole capture fills the frame: its right half lies right of the frame's middle.
-    EXPECT_EQ(shown().pixelColor((imageFrame().center() + QPointF(imageFrame().width() / 4, 0)).toPoint()),
+    // The whole capture fills the frame: its right half lies right of the frame's middle, dimmed by the
+    // crop overlay (black at 52 %) because it lies outside the crop.
+    const QColor right
+        = shown().pixelColor((imageFrame().center() + QPointF(imageFrame().width() / 4, 0)).toPoint());
+    EXPECT_EQ(right.red(), 0);
+    EXPECT_NEAR(right.green(), 128 * 0.48, 3);
+    EXPECT_NEAR(right.blue(), 128 * 0.48, 3);
+    EXPECT_EQ(shown().pixelColor((imageFrame().center() - QPointF(imageFrame().width() / 4, 0)).toPoint()),
         QColor(Qt::darkCyan));
 }
 
