@@ -85,7 +85,15 @@ void CompositionView::setCropAspectRatio(std::optional<double> ratio)
 
 void CompositionView::setPlacementTool(std::optional<CanvasPlacementTool> tool)
 {
+    if (tool == m_placement.tool())
+        return;
     m_placement.setTool(tool);
+    // While a tool is active every drag draws; the cross hair and the description say so.
+    if (tool)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+    setAccessibleDescription(tool ? PlacementLayer::hint(*tool) : QString());
 }
 
 void CompositionView::setNotice(const QString& notice)

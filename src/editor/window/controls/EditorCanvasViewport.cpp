@@ -59,23 +59,27 @@ void EditorCanvasViewport::applyZoom(std::optional<QPointF> anchor)
             break;
         if (!m_reportedFit || *m_reportedFit != next->fit)
             reportFit(next->fit);
-        if (!next->changed)
-            break;
-        m_frame.scale = next->scale;
-        m_frame.hostedSize = next->hostedSize;
-        m_frame.pageSize = next->pageSize;
         const QSize visible = viewport()->size();
-        const QSize page = next->pageSize.toSize();
-        m_content->setGeometry(next->hostedRect.toRect());
-        m_page->resize(page);
+        if (next->changed) {
+            m_frame.scale = next->scale;
+            m_frame.hostedSize = next->hostedSize;
+            m_frame.pageSize = next->pageSize;
+            m_content->setGeometry(next->hostedRect.toRect());
+            m_page->resize(next->pageSize.toSize());
+        }
+        // The scroll ranges follow the visible area even when the page stays as it is: a scroll bar that
+        // came or went changes the visible area alone.
+        const QSize page = m_page->size();
         horizontalScrollBar()->setPageStep(visible.width());
         verticalScrollBar()->setPageStep(visible.height());
         horizontalScrollBar()->setSingleStep(20);
         verticalScrollBar()->setSingleStep(20);
         horizontalScrollBar()->setRange(0, std::max(0, page.width() - visible.width()));
         verticalScrollBar()->setRange(0, std::max(0, page.height() - visible.height()));
-        horizontalScrollBar()->setValue(int(std::lround(next->scrollOrigin.x())));
-        verticalScrollBar()->setValue(int(std::lround(next->scrollOrigin.y())));
+        if (next->changed) {
+            horizontalScrollBar()->setValue(int(std::lround(next->scrollOrigin.x())));
+            verticalScrollBar()->setValue(int(std::lround(next->scrollOrigin.y())));
+        }
         m_page->move(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
         if (viewport()->size() == visible)
             break;

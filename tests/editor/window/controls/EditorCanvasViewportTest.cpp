@@ -71,7 +71,12 @@ TEST_F(EditorCanvasViewportTest, AHostZoomKeepsTheCentreAndRepeatsKeepTheUsersSc
     const QPointF before = logicalPointAt(centre);
     viewport.setCanvas({ 400, 300 }, 1, 2.5);
     EXPECT_EQ(content->size(), QSize(1056, 806));
-    EXPECT_GT(viewport.horizontalScrollBar()->maximum(), 0);
+    // The scroll bars that came narrow the visible area (once laid out); the whole page can still be
+    // scrolled through.
+    QCoreApplication::processEvents();
+    EXPECT_LT(viewport.visibleSize().width(), 656);
+    EXPECT_EQ(viewport.horizontalScrollBar()->maximum(), 1056 - int(viewport.visibleSize().width()));
+    EXPECT_EQ(viewport.verticalScrollBar()->maximum(), 806 - int(viewport.visibleSize().height()));
     // The scroll bars that came take a little of the visible area after the zoom was anchored.
     const QPointF after
         = logicalPointAt(QPointF(viewport.visibleSize().width() / 2, viewport.visibleSize().height() / 2));
