@@ -26,9 +26,15 @@ CompositionView::CompositionView(EditorDocument& document, Clock& clock, QWidget
     , m_covers(document)
     , m_scene(document, &document, RenderMode::interactive)
     , m_layers(m_scene)
+    , m_crop(document)
+    , m_placement(document,
+          { [this](QPointF anchor) { Q_EMIT placementAnchorChanged(anchor); },
+              [this](const EditorSelection& selection) { Q_EMIT placementFinished(selection); },
+              [this](const EditorSelection& selection) { Q_EMIT existingElementSelected(selection); },
+              [this] { Q_EMIT textEditingEnded(); } })
 {
     m_scene.modifiers = &m_systemModifiers;
-    setObjectName(QStringLiteral("canvasColumn"));
+    setObjectName(QStringLiteral("compositionCanvas"));
     setMinimumSize(0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(false);
@@ -223,6 +229,32 @@ void CompositionView::setZoom(std::optional<double> zoom)
     update();
 }
 
+void CompositionView::setPixelZoom(bool pixelZoom)
+{
+    if (pixelZoom == m_pixelZoom)
+        return;
+    m_pixelZoom = pixelZoom;
+    update();
+}
+
+void CompositionView::setCropAspectRatio(std::optional<double> ratio)
+{
+    m_crop.setAspectRatio(ratio);
+}
+
+void CompositionView::setPlacementTool(std::optional<CanvasPlacementTool> tool)
+{
+    if (tool == m_placement.tool())
+        return;
+    m_placement.setTool(tool);
+    // While a tool is active every drag draws; the cross hair and the description say so.
+    if (tool)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+    setAccessibleDescription(tool ? PlacementLayer::hint(*tool) : QString());
+}
+
 void CompositionView::setNotice(const QString& notice)
 {
     if (notice == m_notice)
@@ -265,11 +297,19 @@ CompositionLayout CompositionView::layout() const
 QList<CanvasElement*> CompositionView::elements()
 {
     QList<CanvasElement*> shown;
+    // While cropping, the crop handles are all there is to drag.
+    if (CropOverlay::appliesTo(m_document)) {
+        shown.append(&m_crop);
+        return shown;
+    }
     if (BlurFocusControls::appliesTo(m_document))
         shown.append(&m_blurFocus);
     shown.append(m_layers.elements());
     if (m_editingCovers)
         shown.append(&m_covers);
+    // Topmost: while a placement tool is active every press draws.
+    if (m_placement.tool())
+        shown.append(&m_placement);
     return shown;
 }
 
@@ -303,10 +343,13 @@ void CompositionView::paintEvent(QPaintEvent*)
     const QList<CanvasElement*> shown = elements();
     const QList<const CanvasElement*> drawn(shown.begin(), shown.end());
     CompositionInputs inputs { m_document, m_imageSize, &*m_raster, nullptr, RenderMode::interactive };
-    inputs.pixelZoom = m_zoom && *m_zoom >= 1;
+    inputs.pixelZoom = m_pixelZoom || (m_zoom && *m_zoom >= 1);
     inputs.checkerboardPhase = TransparencyCheckerboard::phaseAt(m_clock.wallNow());
     painter.translate(canvas.topLeft());
     CompositionRenderer::paint(painter, inputs, canvas.size(), m_cache, drawn, &m_scene);
+    // The renderer leaves the elements out while cropping; the crop overlay is then the only one.
+    if (CropOverlay::appliesTo(m_document))
+        m_crop.paint(painter, layout());
     ++m_rasterFrames;
 }
 
@@ -322,16 +365,15 @@ void CompositionView::mousePressEvent(QMouseEvent* event)
     const QList<CanvasElement*> shown = elements();
     m_dragged = nullptr;
     m_pressedBackground = false;
-    if (m_document.selection() != EditorSelection::crop()) {
-        // Handles lie above every body: the topmost element with a handle under the pointer wins first.
-        for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
-            if ((*it)->hitsHandle(point, placed) && (*it)->press(point, placed))
-                m_dragged = *it;
-        }
-        for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
-            if ((*it)->press(point, placed))
-                m_dragged = *it;
-        }
+    // While cropping the crop overlay is the only element. Handles lie above every body: the topmost
+    // element with a handle under the pointer wins first.
+    for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
+        if ((*it)->hitsHandle(point, placed) && (*it)->press(point, placed))
+            m_dragged = *it;
+    }
+    for (auto it = shown.rbegin(); it != shown.rend() && !m_dragged; ++it) {
+        if ((*it)->press(point, placed))
+            m_dragged = *it;
     }
     m_pressedBackground = !m_dragged;
     if (m_dragged)

@@ -5,6 +5,8 @@
 #include "editor/canvas/layers/CanvasLayers.h"
 #include "editor/canvas/layers/LayerScene.h"
 #include "editor/canvas/overlays/BlurFocusControls.h"
+#include "editor/canvas/overlays/CropOverlay.h"
+#include "editor/canvas/overlays/PlacementLayer.h"
 #include "editor/canvas/overlays/RedactionCanvasOverlay.h"
 #include "editor/canvas/render/CompositionCache.h"
 #include "editor/canvas/render/ScreenshotEditorRaster.h"
@@ -40,6 +42,12 @@ public:
     void setEditingRedactionCovers(bool editing);
     // Design points to view points; absent fits the canvas into the column.
     void setZoom(std::optional<double> zoom);
+    // Draws the screenshot's pixels unsmoothed (at 100 % and above).
+    void setPixelZoom(bool pixelZoom);
+    // The ratio the crop handles hold (unit width ÷ unit height); none for a free crop.
+    void setCropAspectRatio(std::optional<double> ratio);
+    // The tool with which a drag draws a new layer; none for no drawing.
+    void setPlacementTool(std::optional<CanvasPlacementTool> tool);
     // A notice shown instead of the canvas (the capture could not be read); empty for none.
     void setNotice(const QString& notice);
     // Where Alt is read at the start of a drag; the application's live state unless set.
@@ -61,6 +69,13 @@ public:
 Q_SIGNALS:
     // A tap that no element took; the selection has been cleared.
     void backgroundTapped();
+    // A placement drag made a layer: where the next text goes (unit canvas point), and the new layer.
+    void placementAnchorChanged(QPointF anchor);
+    void placementFinished(const EditorSelection& selection);
+    // A click with the arrow tool picked an existing arrow (already selected).
+    void existingElementSelected(const EditorSelection& selection);
+    // A new layer was created, which ends editing a text in place.
+    void textEditingEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -97,6 +112,9 @@ private:
     LayerScene m_scene;
     CanvasLayers m_layers;
     QPlainTextEdit* m_textEditor = nullptr;
+    CropOverlay m_crop;
+    PlacementLayer m_placement;
+    bool m_pixelZoom = false;
     CanvasElement* m_dragged = nullptr;
     bool m_pressedBackground = false;
     QTimer m_animation;

@@ -2,6 +2,7 @@
 
 #include "editor/canvas/CompositionView.h"
 #include "editor/model/MacRecipePicker.h"
+#include "editor/window/CanvasColumn.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorPlaceholderSheet.h"
 #include "editor/window/EditorRegionPlaceholder.h"
@@ -9,6 +10,7 @@
 #include "editor/window/EditorStatusBadge.h"
 #include "editor/window/EditorToolHintTracker.h"
 #include "editor/window/EditorViewModel.h"
+#include "editor/window/controls/KeyMonitor.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -65,9 +67,18 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
     m_canvas = new CompositionView(document, services.clock);
-    connect(m_canvas, &CompositionView::backgroundTapped, m_model,
-        [this] { m_model->update([](EditorViewState& s) { s.editingTextID.reset(); }); });
-    work->addWidget(m_canvas, 1);
+    const auto endTextEditing
+        = [this] { m_model->update([](EditorViewState& s) { s.editingTextID.reset(); }); };
+    connect(m_canvas, &CompositionView::backgroundTapped, m_model, endTextEditing);
+    connect(m_canvas, &CompositionView::textEditingEnded, m_model, endTextEditing);
+    connect(
+        m_canvas, &CompositionView::placementAnchorChanged, m_model, &EditorViewModel::updatePlacementAnchor);
+    connect(
+        m_canvas, &CompositionView::placementFinished, m_model, &EditorViewModel::handlePlacementFinished);
+    connect(m_canvas, &CompositionView::existingElementSelected, m_model,
+        &EditorViewModel::handleExistingElementSelected);
+    m_column = new CanvasColumn(*m_model, m_canvas);
+    work->addWidget(m_column, 1);
     m_sidebar = new EditorSidebarColumn;
     if (services.extensions.makeInspector)
         m_sidebar->setInspector(services.extensions.makeInspector(*m_model));
@@ -83,6 +94,11 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
         QStringLiteral("Close controls"), QStringLiteral("Esc"), true,
         [this](const std::optional<EditorToolHint>& hint) { m_hints->setHint(hint); });
     connect(m_sidebar, &EditorSidebarColumn::closeRequested, m_model, &EditorViewModel::closeControls);
+    // Delete and the editor's keys act in this window without a focused control, never while a text
+    // field or the text layer being edited has the focus.
+    m_deleteMonitor = KeyMonitor::deleteKeys(*this, [this] { m_model->deleteSelection(); });
+    m_shortcutMonitor = KeyMonitor::shortcuts(
+        *this, [this](const QKeyEvent& key) { return m_model->handleZoomKey(key.key(), key.modifiers()); });
     connect(m_model, &EditorViewModel::stateChanged, this, &EditorView::applyState);
     connect(m_model, &EditorViewModel::keyboardFocusReleaseRequested, this, [this] {
         if (QWidget* focused = window()->focusWidget())
@@ -145,9 +161,11 @@ void EditorView::applyState()
     m_canvas->setImageSize(m_model->imageSize());
     m_canvas->setRaster(m_model->previewRaster());
     m_canvas->setEditingRedactionCovers(state.editingRedactionCovers);
-    m_canvas->setZoom(state.viewportZoom);
-    m_canvas->setNotice(
-        state.rasterLoadFailed ? QStringLiteral("Couldn’t load the original screenshot.") : QString());
+    m_canvas->setPlacementTool(state.placementTool);
+    m_deleteMonitor->setEnabled(!state.editingTextID);
+    m_shortcutMonitor->setEnabled(!state.editingTextID);
+    // The column sizes the canvas for the zoom and floats the zoom bar and the failure notice over it.
+    m_column->refresh();
     presentSheets();
     // Alerts run modally, so they are shown from the event loop rather than inside a state change.
     if (m_model->pendingAlert() && !m_alertQueued) {

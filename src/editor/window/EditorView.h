@@ -16,19 +16,21 @@ class QScrollArea;
 namespace glimplet {
 
 class AppSettings;
+class CanvasColumn;
 class CompositionView;
 class EditorDocument;
 class EditorHintOverlay;
 class EditorSidebarColumn;
 class EditorStatusBadge;
 class EditorViewModel;
+class KeyMonitor;
 
 // The main editor view of one page, as a layout only: the top row with the top bar's controls at its
 // trailing end, a divider, and the work row of the canvas column, the sidebar (273 points when open, 0
 // when closed), a divider and the 54-point tool strip along the trailing edge; over it the hover hint and
 // the status badge. Everything it does is its view model's; it shows the model's state and forwards
-// clicks and keys. The canvas column is the composition canvas; regions still to be built are named
-// placeholders (`topBar`, `inspectorSidebar`, `stickerTray`, `toolStrip`).
+// clicks and keys. The canvas column is the composition canvas in its zoomable viewport; regions still to be
+// built are named placeholders (`topBar`, `inspectorSidebar`, `stickerTray`, `toolStrip`).
 class EditorView final : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
     EditorViewModel& model() const { return *m_model; }
     EditorSidebarColumn& sidebar() const { return *m_sidebar; }
     CompositionView& canvas() const { return *m_canvas; }
+    CanvasColumn& canvasColumn() const { return *m_column; }
     EditorStatusBadge& statusBadge() const { return *m_badge; }
     EditorHintOverlay& hintOverlay() const { return *m_hints; }
     QWidget& topRow() const { return *m_topRow; }
@@ -65,6 +68,9 @@ private:
     EditorViewModel* m_model = nullptr;
     QWidget* m_topRow = nullptr;
     CompositionView* m_canvas = nullptr;
+    CanvasColumn* m_column = nullptr;
+    KeyMonitor* m_deleteMonitor = nullptr;
+    KeyMonitor* m_shortcutMonitor = nullptr;
     EditorSidebarColumn* m_sidebar = nullptr;
     QWidget* m_toolStrip = nullptr;
     EditorStatusBadge* m_badge = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/UsageZoomInput.h"
 #include "core/CaptureItem.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/RedactionRegion.h"
@@ -91,6 +92,28 @@ public:
     // Opens the sticker tray in the sidebar on `tab`; on the character tab with a saved character it shows
     // that character, without one the character browser.
     void openStickerPanel(MacStickerTab tab, const std::optional<QString>& characterID = std::nullopt);
+
+    // The canvas column (EditorViewModelCanvas.cpp). The logical canvas size and the native scale (view
+    // points per logical point at zoom 1 on a display of `displayScale` device pixels per point).
+    QSizeF canvasSize() const;
+    double nativeScale(double displayScale) const;
+    // The ratio the crop handles hold, from the crop preset; none for a free crop.
+    std::optional<double> cropAspectRatio() const;
+    // Sets the zoom (none = fit) and reports a real change: at once from keys and controls, from a pinch
+    // only once it has rested 0.35 s, so that a gesture reports its last value only.
+    void setViewportZoom(std::optional<double> zoom, UsageZoomInput input);
+    // One zoom step in (+1) or out (−1).
+    void stepZoom(int direction, UsageZoomInput input);
+    void updateFittedZoom(double fit);
+    // Acts on a zoom key (Ctrl with + − 0 1) and says whether it was one.
+    bool handleZoomKey(int key, Qt::KeyboardModifiers modifiers);
+    // The Delete key: deletes the selection, except while redaction covers are being edited.
+    void deleteSelection();
+    void updatePlacementAnchor(QPointF anchor);
+    // A placement drag made a layer: it is selected and remembered; the tool stays.
+    void handlePlacementFinished(const EditorSelection& selection);
+    // A click picked an existing element: the tool and the sticker panel go, the element is selected.
+    void handleExistingElementSelected(const EditorSelection& selection);
 
     // The alert the state asks for now, if any, and its texts.
     std::optional<EditorAlertKind> pendingAlert() const;

@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorStylePreferences.h"
+#include "editor/window/CanvasColumn.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorSidebarColumn.h"
 #include "editor/window/EditorStatusBadge.h"
@@ -34,7 +35,7 @@ protected:
         view->show();
         QCoreApplication::processEvents();
     }
-    int canvasWidth() const { return view->canvas().width(); }
+    int canvasWidth() const { return view->canvasColumn().width(); }
 
     EditorHarness harness;
     AppSettings settings { harness.defaults };
@@ -53,7 +54,7 @@ TEST_F(EditorViewTest, WorkRowIsCanvasSidebarDividerAndToolStrip)
     EXPECT_FALSE(view->sidebar().isEnabled());
     // Canvas, a closed sidebar, a one-point divider and the strip fill the row.
     EXPECT_EQ(canvasWidth(), 1080 - 54 - 1);
-    EXPECT_LT(view->topRow().geometry().bottom(), view->canvas().geometry().top());
+    EXPECT_LT(view->topRow().geometry().bottom(), view->canvasColumn().geometry().top());
 
     // Opening takes 273 points from the canvas.
     view->model().update([](EditorViewState& s) { s.inspectorOpen = true; });
@@ -62,7 +63,7 @@ TEST_F(EditorViewTest, WorkRowIsCanvasSidebarDividerAndToolStrip)
     EXPECT_TRUE(view->sidebar().isEnabled());
     EXPECT_EQ(canvasWidth(), 1080 - 54 - 1 - 273);
     EXPECT_LT(view->sidebar().geometry().right(), strip->geometry().left());
-    EXPECT_GT(view->sidebar().geometry().left(), view->canvas().geometry().right());
+    EXPECT_GT(view->sidebar().geometry().left(), view->canvasColumn().geometry().right());
 }
 
 TEST_F(EditorViewTest, SidebarAnimatesUnlessMotionIsReduced)
@@ -275,8 +276,14 @@ TEST_F(EditorCanvasTest, TheOpenCropToolShowsTheWholeCapture)
     document.setSelection(EditorSelection::crop());
     const QRectF whole = view->canvas().canvasRect();
     EXPECT_GT(whole.width(), whole.height());
-    // The whole capture fills the frame: its right half lies right of the frame's middle.
-    EXPECT_EQ(shown().pixelColor((imageFrame().center() + QPointF(imageFrame().width() / 4, 0)).toPoint()),
+    // The whole capture fills the frame: its right half lies right of the frame's middle, dimmed by the
+    // crop overlay (black at 52 %) because it lies outside the crop.
+    const QColor right
+        = shown().pixelColor((imageFrame().center() + QPointF(imageFrame().width() / 4, 0)).toPoint());
+    EXPECT_EQ(right.red(), 0);
+    EXPECT_NEAR(right.green(), 128 * 0.48, 3);
+    EXPECT_NEAR(right.blue(), 128 * 0.48, 3);
+    EXPECT_EQ(shown().pixelColor((imageFrame().center() - QPointF(imageFrame().width() / 4, 0)).toPoint()),
         QColor(Qt::darkCyan));
 }
 

@@ -12,7 +12,9 @@
 
 #include <QJsonDocument>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace glimplet {
 
@@ -30,9 +32,16 @@ void paintImageStack(QPainter& painter, const CompositionInputs& inputs, const C
 {
     const EditorDocument& document = inputs.document;
     BackdropPainter::paint(painter, inputs, placed.canvasRect, cache);
-    if (!inputs.cropping())
-        ScreenshotShadowPainter::paint(
-            painter, document.shadow(), placed.imageFrame, placed.cornerRadius, placed.layoutScale, cache);
+    if (!inputs.cropping()) {
+        // A canvas zoomed past the screenshot's pixels makes its soft shadow at their resolution.
+        double shadowScaleLimit = std::numeric_limits<double>::infinity();
+        const QImage* source = inputs.raster ? &inputs.raster->image : inputs.fallback;
+        if (inputs.pixelZoom && source && placed.imageFrame.width() > 0)
+            shadowScaleLimit
+                = std::max(1.0, source->width() * placed.cropRect.width()) / placed.imageFrame.width();
+        ScreenshotShadowPainter::paint(painter, document.shadow(), placed.imageFrame, placed.cornerRadius,
+            placed.layoutScale, cache, shadowScaleLimit);
+    }
     ScreenshotLayerPainter::paint(painter,
         { inputs.raster, inputs.fallback, placed.imageFrame, placed.cropRect, placed.cornerRadius,
             document.imageAdjustments(), inputs.pixelZoom },

@@ -97,7 +97,16 @@ void ScreenshotLayerPainter::paint(QPainter& painter, const Input& input, Compos
 {
     if (input.frame.isEmpty())
         return;
-    const double scale = deviceScale(painter);
+    double scale = deviceScale(painter);
+    // A canvas zoomed past one device pixel per screenshot pixel shows the pixels enlarged: the layer is
+    // made at the screenshot's own resolution and drawn enlarged, which looks the same and keeps a zoom
+    // step from building an image of many times the screenshot's size.
+    if (input.pixelZoom) {
+        const QImage* source = input.raster ? &input.raster->image : input.fallback;
+        const double pixels = source ? source->width() * input.cropRect.width() : 0;
+        if (pixels >= 1 && input.frame.width() * scale > pixels)
+            scale = pixels / input.frame.width();
+    }
     QByteArray key;
     {
         QDataStream stream(&key, QIODevice::WriteOnly);

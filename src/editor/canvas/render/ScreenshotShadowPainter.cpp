@@ -39,11 +39,12 @@ QPainterPath ScreenshotShadowPainter::shape(
 }
 
 void ScreenshotShadowPainter::paint(QPainter& painter, const ScreenshotShadow& shadow,
-    const QRectF& imageFrame, double cornerRadius, double layoutScale, CompositionCache& cache)
+    const QRectF& imageFrame, double cornerRadius, double layoutScale, CompositionCache& cache,
+    double scaleLimit)
 {
     if (!shadow.isEnabled || imageFrame.isEmpty())
         return;
-    const double scale = deviceScale(painter);
+    const double scale = std::min(deviceScale(painter), scaleLimit > 0 ? scaleLimit : 1.0);
     const double c = grownBy(shadow, layoutScale);
     const QRectF outline = imageFrame.adjusted(-c, -c, c, c);
     const double sigma = std::max(0.0, shadow.radius * layoutScale * scale);

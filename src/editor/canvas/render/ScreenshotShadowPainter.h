@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <limits>
 
 class QPainter;
 
@@ -19,8 +20,11 @@ struct ScreenshotShadowPainter {
     static QPainterPath shape(
         const ScreenshotShadow& shadow, const QRectF& imageFrame, double cornerRadius, double layoutScale);
 
+    // `scaleLimit` caps the device pixels per point at which the blurred shadow is made (it is drawn
+    // enlarged beyond that); a zoomed canvas passes the screenshot's own resolution.
     static void paint(QPainter& painter, const ScreenshotShadow& shadow, const QRectF& imageFrame,
-        double cornerRadius, double layoutScale, CompositionCache& cache);
+        double cornerRadius, double layoutScale, CompositionCache& cache,
+        double scaleLimit = std::numeric_limits<double>::infinity());
 };
 
 } // namespace glimplet
