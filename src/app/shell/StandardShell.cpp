@@ -40,9 +40,10 @@ EditorServices standardEditorServices()
     // the detector until the pool is torn down.
     static OnDeviceRedactionDetector& redactionDetector = *new OnDeviceRedactionDetector;
     static CharacterPackEditorService characters(CharacterPackModel::shared());
+    static TesseractTextRecognizer textRecognizer;
     return EditorServices { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,
-        characters, Clock::system() };
+        characters, Clock::system(), textRecognizer, ClipboardPasteboard::general() };
 }
 
 class StandardEditor final : public EditorHandle {

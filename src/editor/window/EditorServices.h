@@ -8,6 +8,8 @@ class EditorCharacterService;
 class EditorRasterLoader;
 class EditorRedactionDetector;
 class MacRecipeLibrary;
+class Pasteboard;
+class TextRecognizer;
 class Timer;
 class UsageRecorder;
 class UserDefaults;
@@ -28,6 +30,10 @@ struct EditorServices {
     EditorCharacterService& characters;
     // The canvas reads the time of its animated clear backdrop from it.
     Clock& clock;
+    // The text selection sheet reads the screenshot's text with it.
+    TextRecognizer& textRecognizer;
+    // The clipboard that the editor's copies go to.
+    Pasteboard& pasteboard;
 };
 
 } // namespace glimplet

@@ -108,21 +108,31 @@ namespace {
         omp_set_max_active_levels(0);
     }
 
-    tesseract::TessBaseAPI* engineForThisThread()
+    // The engine of this thread for `model`, or null when the model cannot be loaded. A thread keeps the
+    // engine of the last model it read with; a model that failed to load is not tried again on it.
+    tesseract::TessBaseAPI* engineForThisThread(const TesseractModel& model)
     {
         thread_local Engine engine;
+        thread_local TesseractModel loaded;
         thread_local bool failed = false;
-        if (engine || failed)
+        if ((engine || failed) && loaded == model)
             return engine.get();
+        engine.reset();
+        loaded = model;
+        failed = true;
+        if (!model.isAvailable())
+            return nullptr;
         limitThreads();
         // Loading a model writes Tesseract's global parameters (the debug file among them), so engines are
         // made one at a time.
         static std::mutex creation;
         const std::lock_guard lock(creation);
         Engine made(new tesseract::TessBaseAPI);
-        if (made->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-            qCWarning(logPlatform) << "Tesseract could not load its English model";
-            failed = true;
+        if (made->Init(model.dataDirectory.toLocal8Bit().constData(),
+                model.languageString().toUtf8().constData(), tesseract::OEM_LSTM_ONLY)
+            != 0) {
+            qCWarning(logPlatform) << "Tesseract could not load the models" << model.languageString()
+                                   << "from" << model.dataDirectory;
             return nullptr;
         }
         made->SetVariable("debug_file", "/dev/null");
@@ -130,6 +140,7 @@ namespace {
         // letters of small lines that share an image with large headings.
         made->SetPageSegMode(tesseract::PSM_AUTO);
         engine = std::move(made);
+        failed = false;
         return engine.get();
     }
 
@@ -247,13 +258,25 @@ namespace {
 
 } // namespace
 
-TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image, const TextRecognitionOptions& options)
+TesseractTextRecognizer::TesseractTextRecognizer(TesseractModel model)
+    : m_model(std::move(model))
+{ }
+
+const TesseractModel& TesseractTextRecognizer::systemModel()
+{
+    static const TesseractModel model = TesseractModel::forUser();
+    return model;
+}
+
+TextRecognitionResult TesseractTextRecognizer::recognizeNow(
+    const QImage& image, const TextRecognitionOptions& options, const TesseractModel& model)
 {
     if (image.isNull())
         return std::unexpected(TextRecognitionError { QStringLiteral("The image is empty.") });
-    tesseract::TessBaseAPI* engine = engineForThisThread();
+    tesseract::TessBaseAPI* engine = engineForThisThread(model);
     if (!engine)
-        return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition is not available.") });
+        return std::unexpected(TextRecognitionError {
+            QStringLiteral("Text recognition is not available."), TextRecognitionError::Kind::unavailable });
 
     const TextBands bands = TextBands::forImage(image.size());
     const double minimumHeight = options.minimumTextHeight * bands.referenceHeight;
@@ -309,7 +332,9 @@ QCoro::Task<TextRecognitionResult> TesseractTextRecognizer::recognize(QImage ima
 {
     // g++ 12 destroys temporaries inside a co_await expression twice, so the future is a named local.
     QFuture<TextRecognitionResult> recognition = QtConcurrent::run(
-        &threadPool(), [image = std::move(image), options] { return recognizeNow(image, options); });
+        &threadPool(), [image = std::move(image), options, model = m_model] {
+            return recognizeNow(image, options, model);
+        });
     co_return co_await recognition;
 }
 
