@@ -16,19 +16,25 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace glimplet {
 
 namespace {
 
-    // Screen text is small: 12–16 px letters have an x-height of 6–8 px, well below what the recogniser
-    // reads reliably, so images are enlarged twice unless that would pass the pixel budget. The budget
-    // holds a full-HD screen at twice its size; the engine's working memory grows with the pixels it reads
-    // (several hundred megabytes for a tall capture read whole), and a larger screen has larger text.
+    // Screen text up to about 15 px (capitals and ascenders up to 11 px high) is below what the recogniser
+    // reads reliably: read as it is, lines lose words or gain stray quotes. An image whose tall glyphs are
+    // shorter than this is enlarged twice before reading; larger text is read as it is, which costs the
+    // engine a quarter of the pixels and reads every word just as well.
+    // Enlarging stops at the pixel budget: a full-HD screen at twice its size. The engine's working memory
+    // grows with the pixels it reads (several hundred megabytes for a tall capture read whole), and a
+    // larger screen has larger text.
     constexpr double kUpscale = 2.0;
+    constexpr double kSmallGlyphHeight = 12;
     constexpr double kMaxPreparedPixels = 9.0e6;
     // A line whose box comes this close to a band's inner edge may be cut; the neighbouring band reads it.
     constexpr double kBandEdgeMargin = 2.0;
@@ -45,6 +51,30 @@ namespace {
         double scale = 1;
     };
 
+    // The height of the page's tall glyphs (capitals, ascenders, digits): the upper quartile of the heights
+    // of its dark blobs shaped like letters (taller than a dot, not much wider than tall, shorter than a
+    // picture). Lower-case letters without ascenders make up the lower half. 0 when there are none.
+    double typicalGlyphHeight(const cv::Mat& page)
+    {
+        cv::Mat ink;
+        cv::threshold(page, ink, 160, 255, cv::THRESH_BINARY_INV);
+        cv::Mat labels, stats, centroids;
+        const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+        std::vector<int> heights;
+        heights.reserve(size_t(count));
+        for (int i = 1; i < count; ++i) {
+            const int height = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+            const int width = stats.at<int>(i, cv::CC_STAT_WIDTH);
+            if (height >= 4 && height <= 80 && width <= 2 * height)
+                heights.push_back(height);
+        }
+        if (heights.empty())
+            return 0;
+        const auto upper = heights.begin() + std::ptrdiff_t(heights.size() * 3 / 4);
+        std::nth_element(heights.begin(), upper, heights.end());
+        return *upper;
+    }
+
     // Turns any mix of dark-on-light and light-on-dark text into dark text on a white page: each pixel
     // becomes its distance from the local background (the median around it), so panels, buttons and
     // dark headers all flatten to white while the letters on them turn dark. An image beyond the pixel
@@ -55,15 +85,20 @@ namespace {
         cv::Mat source(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
             static_cast<size_t>(grey.bytesPerLine()));
         const double pixels = double(image.width()) * image.height();
-        const double scale = std::min(std::sqrt(kMaxPreparedPixels / pixels), kUpscale);
-        if (scale < 1.0)
-            cv::resize(cv::Mat(source), source, cv::Size(), scale, scale, cv::INTER_AREA);
+        const double budget = std::sqrt(kMaxPreparedPixels / pixels);
+        if (budget < 1.0)
+            cv::resize(cv::Mat(source), source, cv::Size(), budget, budget, cv::INTER_AREA);
         cv::Mat background;
         cv::medianBlur(source, background, kBackgroundWindow);
         cv::Mat distance;
         cv::absdiff(source, background, distance);
         distance.convertTo(distance, CV_8U, kContrastGain, -kNoiseFloor * kContrastGain);
         cv::Mat page = 255 - distance;
+
+        double scale = std::min(budget, 1.0);
+        const double glyphHeight = typicalGlyphHeight(page);
+        if (glyphHeight > 0 && glyphHeight < kSmallGlyphHeight)
+            scale = std::min(budget, kUpscale);
 
         PreparedImage prepared;
         prepared.scale = scale;
@@ -76,7 +111,7 @@ namespace {
 
     // The freed memory of a recognition stays in the malloc arena of the thread that did it, and each
     // worker thread has an arena of its own; hand it back to the system after each recognition and when
-    // an engine goes with its thread, so what the process holds between captures stays flat.
+    // an engine is unloaded, so what the process holds between captures stays flat.
     void releaseFreedMemory()
     {
         malloc_trim(0);
@@ -108,26 +143,19 @@ namespace {
         omp_set_max_active_levels(0);
     }
 
-    // The engine of this thread for `model`, or null when the model cannot be loaded. A thread keeps the
-    // engine of the last model it read with; a model that failed to load is not tried again on it.
-    tesseract::TessBaseAPI* engineForThisThread(const TesseractModel& model)
+    std::atomic<int> enginesMade { 0 };
+
+    // A loaded engine, or null when the model would not load.
+    Engine makeEngine(const TesseractModel& model)
     {
-        thread_local Engine engine;
-        thread_local TesseractModel loaded;
-        thread_local bool failed = false;
-        if ((engine || failed) && loaded == model)
-            return engine.get();
-        engine.reset();
-        loaded = model;
-        failed = true;
         if (!model.isAvailable())
             return nullptr;
-        limitThreads();
         // Loading a model writes Tesseract's global parameters (the debug file among them), so engines are
         // made one at a time.
         static std::mutex creation;
         const std::lock_guard lock(creation);
         Engine made(new tesseract::TessBaseAPI);
+        ++enginesMade;
         if (made->Init(model.dataDirectory.toLocal8Bit().constData(),
                 model.languageString().toUtf8().constData(), tesseract::OEM_LSTM_ONLY)
             != 0) {
@@ -139,10 +167,84 @@ namespace {
         // Full layout analysis. The sparse-text mode suits scattered labels better but drops the first
         // letters of small lines that share an image with large headings.
         made->SetPageSegMode(tesseract::PSM_AUTO);
-        engine = std::move(made);
-        failed = false;
-        return engine.get();
+        return made;
     }
+
+    // The loaded engines that no recognition is using. One stays loaded for the life of the program, so a
+    // recognition after a quiet spell starts at once rather than loading its model again; engines made
+    // for recognitions that ran at the same time are released as they finish, so idle engines never hold
+    // more than one model's memory. An engine serves one recognition at a time, on any thread; each
+    // recognition ends with the engine cleared, so nothing of one image reaches the next.
+    class IdleEngines {
+    public:
+        static IdleEngines& shared()
+        {
+            // Never destroyed: a recognition may still run on a worker thread while the program ends.
+            static IdleEngines& engines = *new IdleEngines;
+            return engines;
+        }
+
+        // An idle engine for `model`, else a new one; null when the model would not load (a model that
+        // failed once is not tried again).
+        Engine take(const TesseractModel& model)
+        {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_idle && m_idleModel == model)
+                    return std::move(m_idle);
+                if (m_failed.contains(model))
+                    return nullptr;
+            }
+            Engine made = makeEngine(model);
+            if (!made) {
+                const std::lock_guard lock(m_mutex);
+                if (!m_failed.contains(model))
+                    m_failed.append(model);
+            }
+            return made;
+        }
+
+        void giveBack(const TesseractModel& model, Engine engine)
+        {
+            Engine released; // unloaded after the lock is let go
+            const std::lock_guard lock(m_mutex);
+            if (m_idle && m_idleModel == model) {
+                released = std::move(engine);
+                return;
+            }
+            released = std::move(m_idle);
+            m_idle = std::move(engine);
+            m_idleModel = model;
+        }
+
+    private:
+        std::mutex m_mutex;
+        Engine m_idle;
+        TesseractModel m_idleModel;
+        QList<TesseractModel> m_failed;
+    };
+
+    // An engine for the length of one recognition.
+    class EngineLease {
+    public:
+        explicit EngineLease(const TesseractModel& model)
+            : m_model(model)
+            , m_engine(IdleEngines::shared().take(model))
+        { }
+        ~EngineLease()
+        {
+            if (m_engine)
+                IdleEngines::shared().giveBack(m_model, std::move(m_engine));
+        }
+        EngineLease(const EngineLease&) = delete;
+        EngineLease& operator=(const EngineLease&) = delete;
+
+        tesseract::TessBaseAPI* get() const { return m_engine.get(); }
+
+    private:
+        const TesseractModel& m_model;
+        Engine m_engine;
+    };
 
     bool hasLetterOrDigit(const QString& text)
     {
@@ -273,7 +375,9 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
 {
     if (image.isNull())
         return std::unexpected(TextRecognitionError { QStringLiteral("The image is empty.") });
-    tesseract::TessBaseAPI* engine = engineForThisThread(model);
+    limitThreads();
+    const EngineLease lease(model);
+    tesseract::TessBaseAPI* engine = lease.get();
     if (!engine)
         return std::unexpected(TextRecognitionError {
             QStringLiteral("Text recognition is not available."), TextRecognitionError::Kind::unavailable });
@@ -313,6 +417,11 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
     return lines;
 }
 
+int TesseractTextRecognizer::enginesLoaded()
+{
+    return enginesMade.load();
+}
+
 QThreadPool& TesseractTextRecognizer::threadPool()
 {
     static QThreadPool pool;
@@ -320,7 +429,7 @@ QThreadPool& TesseractTextRecognizer::threadPool()
     std::call_once(configured, [] {
         pool.setObjectName(QStringLiteral("TextRecognition"));
         pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
-        // An idle engine holds tens of megabytes; let idle threads (and their engines) go after a minute.
+        // Idle threads go after a minute; the engines are not theirs (see IdleEngines).
         pool.setExpiryTimeout(60'000);
         // Recognition is background work; the interface comes first.
         pool.setThreadPriority(QThread::LowPriority);

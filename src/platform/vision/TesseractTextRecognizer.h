@@ -7,9 +7,9 @@ class QThreadPool;
 
 namespace glimplet {
 
-// Text recognition with Tesseract, in the languages of its model. Each worker thread keeps its own engine,
-// made the first time that thread recognises something and released when the pool retires the thread.
-// Without a model that loads, every recognition fails as unavailable.
+// Text recognition with Tesseract, in the languages of its model. Engines are made when needed; one stays
+// loaded between recognitions, any more are unloaded when their recognition ends. Without a model that
+// loads, every recognition fails as unavailable.
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     explicit TesseractTextRecognizer(TesseractModel model = systemModel());
@@ -24,6 +24,9 @@ public:
 
     // The user's model (see TesseractModel::forUser), looked up once per process.
     static const TesseractModel& systemModel();
+
+    // How many engines this process has loaded (or tried to), for watching that they are reused.
+    static int enginesLoaded();
 
     // The threads that `recognize` runs on; a burst of captures queues here instead of spawning engines.
     static QThreadPool& threadPool();
