@@ -16,6 +16,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -53,8 +54,8 @@ namespace {
 
     // The height of the page's tall glyphs (capitals, ascenders, digits): the upper quartile of the heights
     // of its dark blobs shaped like letters (taller than a dot, not much wider than tall, shorter than a
-    // picture). Lower-case letters without ascenders make up the lower half. 0 when there are none.
-    double typicalGlyphHeight(const cv::Mat& page)
+    // picture); letters without ascenders make up the lower half. 0 when there are none.
+    double tallGlyphHeight(const cv::Mat& page)
     {
         cv::Mat ink;
         cv::threshold(page, ink, 160, 255, cv::THRESH_BINARY_INV);
@@ -75,28 +76,64 @@ namespace {
         return *upper;
     }
 
+    // The image in 8-bit grey. Screenshots come as 32-bit pixels, which OpenCV converts many times faster
+    // than QImage does; other formats go through QImage.
+    cv::Mat greyPixels(const QImage& image)
+    {
+        cv::Mat grey;
+        const QImage::Format format = image.format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied) {
+            // 0xAARRGGBB words: blue, green, red, alpha in memory on a little-endian machine.
+            const cv::Mat pixels(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                static_cast<size_t>(image.bytesPerLine()));
+            cv::cvtColor(pixels, grey, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? cv::COLOR_BGRA2GRAY : cv::COLOR_RGBA2GRAY);
+            return grey;
+        }
+        const QImage converted = image.convertToFormat(QImage::Format_Grayscale8);
+        const cv::Mat view(converted.height(), converted.width(), CV_8UC1, const_cast<uchar*>(converted.constBits()),
+            static_cast<size_t>(converted.bytesPerLine()));
+        view.copyTo(grey);
+        return grey;
+    }
+
+    // Each pixel as its distance from the local background, the median around it, with the contrast gain
+    // and noise floor applied and inverted: dark ink on a white page. One pass writes the page from the
+    // image and its background: every large intermediate image costs more in fresh memory than in
+    // arithmetic.
+    cv::Mat pageFrom(const cv::Mat& source)
+    {
+        cv::Mat background;
+        cv::medianBlur(source, background, kBackgroundWindow);
+        std::array<uchar, 256> ink; // distance → page value
+        for (int d = 0; d < 256; ++d)
+            ink[size_t(d)] = cv::saturate_cast<uchar>(255.0 - (d - kNoiseFloor) * kContrastGain);
+        cv::Mat page(source.size(), CV_8UC1);
+        for (int y = 0; y < source.rows; ++y) {
+            const uchar* in = source.ptr<uchar>(y);
+            const uchar* around = background.ptr<uchar>(y);
+            uchar* out = page.ptr<uchar>(y);
+            for (int x = 0; x < source.cols; ++x)
+                out[x] = ink[size_t(std::abs(in[x] - around[x]))];
+        }
+        return page;
+    }
+
     // Turns any mix of dark-on-light and light-on-dark text into dark text on a white page: each pixel
     // becomes its distance from the local background (the median around it), so panels, buttons and
     // dark headers all flatten to white while the letters on them turn dark. An image beyond the pixel
     // budget (a band of a huge image) is reduced before anything else, so no step holds more than that.
     PreparedImage prepare(const QImage& image)
     {
-        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-        cv::Mat source(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
-            static_cast<size_t>(grey.bytesPerLine()));
+        cv::Mat source = greyPixels(image);
         const double pixels = double(image.width()) * image.height();
         const double budget = std::sqrt(kMaxPreparedPixels / pixels);
         if (budget < 1.0)
             cv::resize(cv::Mat(source), source, cv::Size(), budget, budget, cv::INTER_AREA);
-        cv::Mat background;
-        cv::medianBlur(source, background, kBackgroundWindow);
-        cv::Mat distance;
-        cv::absdiff(source, background, distance);
-        distance.convertTo(distance, CV_8U, kContrastGain, -kNoiseFloor * kContrastGain);
-        cv::Mat page = 255 - distance;
+        const cv::Mat page = pageFrom(source);
 
         double scale = std::min(budget, 1.0);
-        const double glyphHeight = typicalGlyphHeight(page);
+        const double glyphHeight = tallGlyphHeight(page);
         if (glyphHeight > 0 && glyphHeight < kSmallGlyphHeight)
             scale = std::min(budget, kUpscale);
 
