@@ -21,21 +21,19 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace glimplet {
 
 namespace {
 
-    // Screen text up to about 15 px (capitals and ascenders up to 11 px high) is below what the recogniser
-    // reads reliably: read as it is, lines lose words or gain stray quotes. An image whose tall glyphs are
-    // shorter than this is enlarged twice before reading; larger text is read as it is, which costs the
-    // engine a quarter of the pixels and reads every word just as well.
-    // Enlarging stops at the pixel budget: a full-HD screen at twice its size. The engine's working memory
-    // grows with the pixels it reads (several hundred megabytes for a tall capture read whole), and a
-    // larger screen has larger text.
+    // Screen text is small: 12–16 px letters have an x-height of 6–8 px, well below what the recogniser
+    // reads reliably, so images are enlarged twice unless that would pass the pixel budget. (Reading text
+    // of 16 px and more at its own size costs a quarter as much and reads as well, but on a rendered card
+    // it read the edges of a dark header as a word; choosing the scale per image needs more than the
+    // height of the glyphs.) The budget holds a full-HD screen at twice its size; the engine's working
+    // memory grows with the pixels it reads (several hundred megabytes for a tall capture read whole), and
+    // a larger screen has larger text.
     constexpr double kUpscale = 2.0;
-    constexpr double kSmallGlyphHeight = 12;
     constexpr double kMaxPreparedPixels = 9.0e6;
     // A line whose box comes this close to a band's inner edge may be cut; the neighbouring band reads it.
     constexpr double kBandEdgeMargin = 2.0;
@@ -51,30 +49,6 @@ namespace {
         cv::Mat pixels; // 8-bit grey, dark text on white
         double scale = 1;
     };
-
-    // The height of the page's tall glyphs (capitals, ascenders, digits): the upper quartile of the heights
-    // of its dark blobs shaped like letters (taller than a dot, not much wider than tall, shorter than a
-    // picture); letters without ascenders make up the lower half. 0 when there are none.
-    double tallGlyphHeight(const cv::Mat& page)
-    {
-        cv::Mat ink;
-        cv::threshold(page, ink, 160, 255, cv::THRESH_BINARY_INV);
-        cv::Mat labels, stats, centroids;
-        const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
-        std::vector<int> heights;
-        heights.reserve(size_t(count));
-        for (int i = 1; i < count; ++i) {
-            const int height = stats.at<int>(i, cv::CC_STAT_HEIGHT);
-            const int width = stats.at<int>(i, cv::CC_STAT_WIDTH);
-            if (height >= 4 && height <= 80 && width <= 2 * height)
-                heights.push_back(height);
-        }
-        if (heights.empty())
-            return 0;
-        const auto upper = heights.begin() + std::ptrdiff_t(heights.size() * 3 / 4);
-        std::nth_element(heights.begin(), upper, heights.end());
-        return *upper;
-    }
 
     // The image in 8-bit grey. Screenshots come as 32-bit pixels, which OpenCV converts many times faster
     // than QImage does; other formats go through QImage.
@@ -132,10 +106,7 @@ namespace {
             cv::resize(cv::Mat(source), source, cv::Size(), budget, budget, cv::INTER_AREA);
         const cv::Mat page = pageFrom(source);
 
-        double scale = std::min(budget, 1.0);
-        const double glyphHeight = tallGlyphHeight(page);
-        if (glyphHeight > 0 && glyphHeight < kSmallGlyphHeight)
-            scale = std::min(budget, kUpscale);
+        const double scale = std::min(budget, kUpscale);
 
         PreparedImage prepared;
         prepared.scale = scale;
