@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 // What the benchmark programs share: a Qt application without a display, and screen-like content (lines
@@ -54,6 +55,45 @@ inline QImage screenLikePage(int width, int height, quint32 seed = 1)
         }
     }
     return page;
+}
+
+// A mail client's window: a header, then rows of names, addresses, phone numbers and ordinary prose. The
+// rows drawn in the mail's pane go to `drawnLines` when given.
+inline QImage mailScreenshot(QStringList* drawnLines = nullptr)
+{
+    QImage image = screenLikePage(1920, 1080, 7);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 60, 1400, 1020), Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(17);
+    painter.setFont(font);
+    painter.setPen(QColor(25, 25, 25));
+    const QStringList names { QStringLiteral("Anna Berg"), QStringLiteral("Tom Fischer"),
+        QStringLiteral("Maria Lopez"), QStringLiteral("David Chen"), QStringLiteral("Laura Novak") };
+    const QStringList prose { QStringLiteral("Please find the revised quarterly figures attached below."),
+        QStringLiteral("The meeting moved to Thursday afternoon in the small room."),
+        QStringLiteral("Invoice 48213 is due at the end of the month."),
+        QStringLiteral("See https://example.org/reports/q3 for the full breakdown.") };
+    int y = 100;
+    for (int row = 0; y < 1060; ++row, y += 30) {
+        const QString& name = names[row % names.size()];
+        QString line;
+        switch (row % 3) {
+        case 0:
+            line = QStringLiteral("From: %1 <%2@example.com>")
+                       .arg(name, name.toLower().replace(QLatin1Char(' '), QLatin1Char('.')));
+            break;
+        case 1:
+            line = QStringLiteral("Call %1 on +44 20 7946 %2 before noon.").arg(name).arg(1000 + row * 37);
+            break;
+        default:
+            line = prose[row % prose.size()];
+        }
+        painter.drawText(40, y, line);
+        if (drawnLines)
+            drawnLines->append(line);
+    }
+    return image;
 }
 
 } // namespace glimplet::bench

@@ -12,6 +12,8 @@
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeTextRecognizer.h"
 #include "support/FakeTimer.h"
 
 #include <QCoreApplication>
@@ -188,6 +190,8 @@ struct EditorHarness {
     GatedRasterLoader rasters;
     FakeRedactionDetector detector;
     FakeCharacterService characters;
+    FakeTextRecognizer recognizer;
+    FakePasteboard pasteboard;
     EditorProjectStore store;
 
     // Workers the editor started may still be running (a page closed during a load); they reach the fakes
@@ -202,7 +206,8 @@ struct EditorHarness {
 
     EditorServices services()
     {
-        return { usage, alerts, defaults, recipes, timer, rasters, detector, characters, clock };
+        return { usage, alerts, defaults, recipes, timer, rasters, detector, characters, clock, recognizer,
+            pasteboard };
     }
 
     // A PNG capture filled with one colour, at 72 DPI (one pixel a point); returns its path.

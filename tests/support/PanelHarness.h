@@ -36,7 +36,7 @@ struct PanelHarness {
         EditorServices services = editor.services();
         const EditorServices withDetector { services.analytics, services.alerts, services.defaults,
             services.recipes, services.timer, services.rasters, detector, services.characters,
-            services.clock };
+            services.clock, services.textRecognizer, services.pasteboard };
         model = std::make_unique<EditorViewModel>(
             withDetector, editor.captureItem(path), imageSize, document, settings);
         sidebar = std::make_unique<InspectorSidebar>(*model);

@@ -41,9 +41,10 @@ EditorServices standardEditorServices()
     // the detector until the pool is torn down.
     static OnDeviceRedactionDetector& redactionDetector = *new OnDeviceRedactionDetector;
     static CharacterPackEditorService characters(CharacterPackModel::shared());
+    static TesseractTextRecognizer textRecognizer;
     EditorServices services { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,
-        characters, Clock::system() };
+        characters, Clock::system(), textRecognizer, ClipboardPasteboard::general() };
     services.extensions.makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); };
     return services;
 }

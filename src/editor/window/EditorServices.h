@@ -10,6 +10,8 @@ class EditorCharacterService;
 class EditorRasterLoader;
 class EditorRedactionDetector;
 class MacRecipeLibrary;
+class Pasteboard;
+class TextRecognizer;
 class Timer;
 class UsageRecorder;
 class UserDefaults;
@@ -30,6 +32,10 @@ struct EditorServices {
     EditorCharacterService& characters;
     // The canvas reads the time of its animated clear backdrop from it.
     Clock& clock;
+    // The text selection sheet reads the screenshot's text with it.
+    TextRecognizer& textRecognizer;
+    // The clipboard that the editor's copies go to.
+    Pasteboard& pasteboard;
     // The regions built on the window; empty ones stay placeholders.
     EditorExtensions extensions = {};
 };

@@ -11,6 +11,7 @@
 #include "editor/window/EditorToolHintTracker.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/controls/KeyMonitor.h"
+#include "editor/window/ocr/OCRTextSelectionView.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -237,8 +238,8 @@ QDialog* EditorView::makeSheet(int index)
         return new EditorPlaceholderSheet(
             QStringLiteral("characterCreationSheet"), QStringLiteral("Create your character"), this);
     case 1:
-        return new EditorPlaceholderSheet(
-            QStringLiteral("textSelectionSheet"), QStringLiteral("Select text"), this);
+        return new OCRTextSelectionView(m_model->state().textSelectionSource->image,
+            m_services.textRecognizer, m_services.pasteboard, this);
     case 2:
         return new MacRecipePicker(m_services.recipes, m_model->document(), m_services.alerts, this);
     default:

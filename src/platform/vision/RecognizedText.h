@@ -47,7 +47,12 @@ struct TextRecognitionOptions {
 };
 
 struct TextRecognitionError {
+    enum class Kind {
+        failed, // the engine could not read this image
+        unavailable, // no model to read with: none installed, or it would not load
+    };
     QString message;
+    Kind kind = Kind::failed;
     friend bool operator==(const TextRecognitionError&, const TextRecognitionError&) = default;
 };
 

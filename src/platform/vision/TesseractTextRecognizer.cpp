@@ -16,6 +16,8 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -25,9 +27,12 @@ namespace glimplet {
 namespace {
 
     // Screen text is small: 12–16 px letters have an x-height of 6–8 px, well below what the recogniser
-    // reads reliably, so images are enlarged twice unless that would pass the pixel budget. The budget
-    // holds a full-HD screen at twice its size; the engine's working memory grows with the pixels it reads
-    // (several hundred megabytes for a tall capture read whole), and a larger screen has larger text.
+    // reads reliably, so images are enlarged twice unless that would pass the pixel budget. (Reading text
+    // of 16 px and more at its own size costs a quarter as much and reads as well, but on a rendered card
+    // it read the edges of a dark header as a word; choosing the scale per image needs more than the
+    // height of the glyphs.) The budget holds a full-HD screen at twice its size; the engine's working
+    // memory grows with the pixels it reads (several hundred megabytes for a tall capture read whole), and
+    // a larger screen has larger text.
     constexpr double kUpscale = 2.0;
     constexpr double kMaxPreparedPixels = 9.0e6;
     // A line whose box comes this close to a band's inner edge may be cut; the neighbouring band reads it.
@@ -45,25 +50,63 @@ namespace {
         double scale = 1;
     };
 
+    // The image in 8-bit grey. Screenshots come as 32-bit pixels, which OpenCV converts many times faster
+    // than QImage does; other formats go through QImage.
+    cv::Mat greyPixels(const QImage& image)
+    {
+        cv::Mat grey;
+        const QImage::Format format = image.format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied) {
+            // 0xAARRGGBB words: blue, green, red, alpha in memory on a little-endian machine.
+            const cv::Mat pixels(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                static_cast<size_t>(image.bytesPerLine()));
+            cv::cvtColor(pixels, grey, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? cv::COLOR_BGRA2GRAY : cv::COLOR_RGBA2GRAY);
+            return grey;
+        }
+        const QImage converted = image.convertToFormat(QImage::Format_Grayscale8);
+        const cv::Mat view(converted.height(), converted.width(), CV_8UC1, const_cast<uchar*>(converted.constBits()),
+            static_cast<size_t>(converted.bytesPerLine()));
+        view.copyTo(grey);
+        return grey;
+    }
+
+    // Each pixel as its distance from the local background, the median around it, with the contrast gain
+    // and noise floor applied and inverted: dark ink on a white page. One pass writes the page from the
+    // image and its background: every large intermediate image costs more in fresh memory than in
+    // arithmetic.
+    cv::Mat pageFrom(const cv::Mat& source)
+    {
+        cv::Mat background;
+        cv::medianBlur(source, background, kBackgroundWindow);
+        std::array<uchar, 256> ink; // distance → page value
+        for (int d = 0; d < 256; ++d)
+            ink[size_t(d)] = cv::saturate_cast<uchar>(255.0 - (d - kNoiseFloor) * kContrastGain);
+        cv::Mat page(source.size(), CV_8UC1);
+        for (int y = 0; y < source.rows; ++y) {
+            const uchar* in = source.ptr<uchar>(y);
+            const uchar* around = background.ptr<uchar>(y);
+            uchar* out = page.ptr<uchar>(y);
+            for (int x = 0; x < source.cols; ++x)
+                out[x] = ink[size_t(std::abs(in[x] - around[x]))];
+        }
+        return page;
+    }
+
     // Turns any mix of dark-on-light and light-on-dark text into dark text on a white page: each pixel
     // becomes its distance from the local background (the median around it), so panels, buttons and
     // dark headers all flatten to white while the letters on them turn dark. An image beyond the pixel
     // budget (a band of a huge image) is reduced before anything else, so no step holds more than that.
     PreparedImage prepare(const QImage& image)
     {
-        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-        cv::Mat source(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
-            static_cast<size_t>(grey.bytesPerLine()));
+        cv::Mat source = greyPixels(image);
         const double pixels = double(image.width()) * image.height();
-        const double scale = std::min(std::sqrt(kMaxPreparedPixels / pixels), kUpscale);
-        if (scale < 1.0)
-            cv::resize(cv::Mat(source), source, cv::Size(), scale, scale, cv::INTER_AREA);
-        cv::Mat background;
-        cv::medianBlur(source, background, kBackgroundWindow);
-        cv::Mat distance;
-        cv::absdiff(source, background, distance);
-        distance.convertTo(distance, CV_8U, kContrastGain, -kNoiseFloor * kContrastGain);
-        cv::Mat page = 255 - distance;
+        const double budget = std::sqrt(kMaxPreparedPixels / pixels);
+        if (budget < 1.0)
+            cv::resize(cv::Mat(source), source, cv::Size(), budget, budget, cv::INTER_AREA);
+        const cv::Mat page = pageFrom(source);
+
+        const double scale = std::min(budget, kUpscale);
 
         PreparedImage prepared;
         prepared.scale = scale;
@@ -76,7 +119,7 @@ namespace {
 
     // The freed memory of a recognition stays in the malloc arena of the thread that did it, and each
     // worker thread has an arena of its own; hand it back to the system after each recognition and when
-    // an engine goes with its thread, so what the process holds between captures stays flat.
+    // an engine is unloaded, so what the process holds between captures stays flat.
     void releaseFreedMemory()
     {
         malloc_trim(0);
@@ -108,30 +151,108 @@ namespace {
         omp_set_max_active_levels(0);
     }
 
-    tesseract::TessBaseAPI* engineForThisThread()
+    std::atomic<int> enginesMade { 0 };
+
+    // A loaded engine, or null when the model would not load.
+    Engine makeEngine(const TesseractModel& model)
     {
-        thread_local Engine engine;
-        thread_local bool failed = false;
-        if (engine || failed)
-            return engine.get();
-        limitThreads();
+        if (!model.isAvailable())
+            return nullptr;
         // Loading a model writes Tesseract's global parameters (the debug file among them), so engines are
         // made one at a time.
         static std::mutex creation;
         const std::lock_guard lock(creation);
         Engine made(new tesseract::TessBaseAPI);
-        if (made->Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-            qCWarning(logPlatform) << "Tesseract could not load its English model";
-            failed = true;
+        ++enginesMade;
+        if (made->Init(model.dataDirectory.toLocal8Bit().constData(),
+                model.languageString().toUtf8().constData(), tesseract::OEM_LSTM_ONLY)
+            != 0) {
+            qCWarning(logPlatform) << "Tesseract could not load the models" << model.languageString()
+                                   << "from" << model.dataDirectory;
             return nullptr;
         }
         made->SetVariable("debug_file", "/dev/null");
         // Full layout analysis. The sparse-text mode suits scattered labels better but drops the first
         // letters of small lines that share an image with large headings.
         made->SetPageSegMode(tesseract::PSM_AUTO);
-        engine = std::move(made);
-        return engine.get();
+        return made;
     }
+
+    // The loaded engines that no recognition is using. One stays loaded for the life of the program, so a
+    // recognition after a quiet spell starts at once rather than loading its model again; engines made
+    // for recognitions that ran at the same time are released as they finish, so idle engines never hold
+    // more than one model's memory. An engine serves one recognition at a time, on any thread; each
+    // recognition ends with the engine cleared, so nothing of one image reaches the next.
+    class IdleEngines {
+    public:
+        static IdleEngines& shared()
+        {
+            // Never destroyed: a recognition may still run on a worker thread while the program ends.
+            static IdleEngines& engines = *new IdleEngines;
+            return engines;
+        }
+
+        // An idle engine for `model`, else a new one; null when the model would not load (a model that
+        // failed once is not tried again).
+        Engine take(const TesseractModel& model)
+        {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_idle && m_idleModel == model)
+                    return std::move(m_idle);
+                if (m_failed.contains(model))
+                    return nullptr;
+            }
+            Engine made = makeEngine(model);
+            if (!made) {
+                const std::lock_guard lock(m_mutex);
+                if (!m_failed.contains(model))
+                    m_failed.append(model);
+            }
+            return made;
+        }
+
+        void giveBack(const TesseractModel& model, Engine engine)
+        {
+            Engine released; // unloaded after the lock is let go
+            const std::lock_guard lock(m_mutex);
+            if (m_idle && m_idleModel == model) {
+                released = std::move(engine);
+                return;
+            }
+            released = std::move(m_idle);
+            m_idle = std::move(engine);
+            m_idleModel = model;
+        }
+
+    private:
+        std::mutex m_mutex;
+        Engine m_idle;
+        TesseractModel m_idleModel;
+        QList<TesseractModel> m_failed;
+    };
+
+    // An engine for the length of one recognition.
+    class EngineLease {
+    public:
+        explicit EngineLease(const TesseractModel& model)
+            : m_model(model)
+            , m_engine(IdleEngines::shared().take(model))
+        { }
+        ~EngineLease()
+        {
+            if (m_engine)
+                IdleEngines::shared().giveBack(m_model, std::move(m_engine));
+        }
+        EngineLease(const EngineLease&) = delete;
+        EngineLease& operator=(const EngineLease&) = delete;
+
+        tesseract::TessBaseAPI* get() const { return m_engine.get(); }
+
+    private:
+        const TesseractModel& m_model;
+        Engine m_engine;
+    };
 
     bool hasLetterOrDigit(const QString& text)
     {
@@ -247,13 +368,27 @@ namespace {
 
 } // namespace
 
-TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image, const TextRecognitionOptions& options)
+TesseractTextRecognizer::TesseractTextRecognizer(TesseractModel model)
+    : m_model(std::move(model))
+{ }
+
+const TesseractModel& TesseractTextRecognizer::systemModel()
+{
+    static const TesseractModel model = TesseractModel::forUser();
+    return model;
+}
+
+TextRecognitionResult TesseractTextRecognizer::recognizeNow(
+    const QImage& image, const TextRecognitionOptions& options, const TesseractModel& model)
 {
     if (image.isNull())
         return std::unexpected(TextRecognitionError { QStringLiteral("The image is empty.") });
-    tesseract::TessBaseAPI* engine = engineForThisThread();
+    limitThreads();
+    const EngineLease lease(model);
+    tesseract::TessBaseAPI* engine = lease.get();
     if (!engine)
-        return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition is not available.") });
+        return std::unexpected(TextRecognitionError {
+            QStringLiteral("Text recognition is not available."), TextRecognitionError::Kind::unavailable });
 
     const TextBands bands = TextBands::forImage(image.size());
     const double minimumHeight = options.minimumTextHeight * bands.referenceHeight;
@@ -290,6 +425,11 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(const QImage& image,
     return lines;
 }
 
+int TesseractTextRecognizer::enginesLoaded()
+{
+    return enginesMade.load();
+}
+
 QThreadPool& TesseractTextRecognizer::threadPool()
 {
     static QThreadPool pool;
@@ -297,7 +437,7 @@ QThreadPool& TesseractTextRecognizer::threadPool()
     std::call_once(configured, [] {
         pool.setObjectName(QStringLiteral("TextRecognition"));
         pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
-        // An idle engine holds tens of megabytes; let idle threads (and their engines) go after a minute.
+        // Idle threads go after a minute; the engines are not theirs (see IdleEngines).
         pool.setExpiryTimeout(60'000);
         // Recognition is background work; the interface comes first.
         pool.setThreadPriority(QThread::LowPriority);
@@ -309,7 +449,9 @@ QCoro::Task<TextRecognitionResult> TesseractTextRecognizer::recognize(QImage ima
 {
     // g++ 12 destroys temporaries inside a co_await expression twice, so the future is a named local.
     QFuture<TextRecognitionResult> recognition = QtConcurrent::run(
-        &threadPool(), [image = std::move(image), options] { return recognizeNow(image, options); });
+        &threadPool(), [image = std::move(image), options, model = m_model] {
+            return recognizeNow(image, options, model);
+        });
     co_return co_await recognition;
 }
 

@@ -289,7 +289,8 @@ TEST_F(EditorWindowControllerTest, EditsReachTheDiskWithinASecondAndSurviveAReop
     // The real event-loop timer, as the program runs.
     Timer& realTimer = Timer::system();
     EditorServices services { harness.usage, harness.alerts, harness.defaults, harness.recipes, realTimer,
-        harness.rasters, harness.detector, harness.characters, harness.clock };
+        harness.rasters, harness.detector, harness.characters, harness.clock, harness.recognizer,
+        harness.pasteboard };
     const QString path = harness.writeCapture(QStringLiteral("shot.png"));
     const CaptureItem item = harness.captureItem(path);
     QUuid arrow;

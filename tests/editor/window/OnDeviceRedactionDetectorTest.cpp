@@ -33,7 +33,8 @@ protected:
     {
         const QString path = harness.writeCapture(QStringLiteral("page.png"), QSize(200, 100), Qt::white);
         const EditorServices services { harness.usage, harness.alerts, harness.defaults, harness.recipes,
-            harness.timer, harness.rasters, detector, harness.characters, harness.clock };
+            harness.timer, harness.rasters, detector, harness.characters, harness.clock, harness.recognizer,
+            harness.pasteboard };
         model = std::make_unique<EditorViewModel>(
             services, harness.captureItem(path), QSizeF(200, 100), document, settings);
         model->appear();

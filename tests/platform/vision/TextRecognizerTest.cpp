@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
 
@@ -292,6 +294,24 @@ TEST(TesseractTextRecognizer, startsNoThreadsOfItsOwn)
     const QImage image = drawLines(kInterfaceLines, Qt::white, Qt::black);
     ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
     EXPECT_EQ(threadCount(), before);
+}
+
+// Loading a model takes a good part of a second: a recognition on a thread that has never read anything
+// (the pool's threads come and go) still finds a loaded engine.
+TEST(TesseractTextRecognizer, theNextRecognitionFindsAnEngineLoadedOnAnyThread)
+{
+    const QImage image = drawLines(kInterfaceLines.mid(0, 1), Qt::white, Qt::black);
+    ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
+    const int loaded = TesseractTextRecognizer::enginesLoaded();
+    for (int i = 0; i < 3; ++i) {
+        std::thread reader([&] {
+            const TextRecognitionResult result = TesseractTextRecognizer::recognizeNow(image);
+            ASSERT_TRUE(result.has_value());
+            EXPECT_EQ(textsOf(result), expectedTexts(kInterfaceLines.mid(0, 1)));
+        });
+        reader.join();
+    }
+    EXPECT_EQ(TesseractTextRecognizer::enginesLoaded(), loaded);
 }
 
 TEST(TesseractTextRecognizer, recognisesAwayFromTheMainThreadAndResumesOnIt)

@@ -1,0 +1,196 @@
+// Text recognition of a 1920 × 1080 screenshot: the program's recogniser, and the editor's text recognition
+// service on top of it, against Tesseract's own API reading the same image in the same run (the same
+// installed English model, its default page layout analysis, one thread). The ratios are what our
+// preparation, scale choice, word boxes and thread hop cost. Each reports how many of the mail pane's
+// words it found.
+#include "BenchSupport.h"
+#include "editor/window/ocr/TextRecognitionService.h"
+#include "platform/vision/TesseractModel.h"
+#include "platform/vision/TesseractTextRecognizer.h"
+
+#include <QEventLoop>
+#include <QHash>
+#include <QThreadPool>
+#include <chrono>
+#include <memory>
+#include <omp.h>
+#include <optional>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+namespace glimplet {
+namespace {
+
+struct Fixture {
+    QImage image;
+    QHash<QString, int> mailWords; // each word of the mail pane, with how often it was drawn
+};
+
+const Fixture& fixture()
+{
+    static const Fixture made = [] {
+        Fixture f;
+        QStringList lines;
+        f.image = bench::mailScreenshot(&lines);
+        for (const QString& line : lines) {
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                ++f.mailWords[word];
+        }
+        return f;
+    }();
+    return made;
+}
+
+// How many of `words` are words of the mail pane, each drawn word counted at most as often as drawn.
+int mailWordsAmong(const QStringList& words)
+{
+    QHash<QString, int> left = fixture().mailWords;
+    int found = 0;
+    for (const QString& word : words) {
+        auto it = left.find(word);
+        if (it != left.end() && *it > 0) {
+            --*it;
+            ++found;
+        }
+    }
+    return found;
+}
+
+QStringList wordsOf(const QList<RecognizedLine>& lines)
+{
+    QStringList words;
+    for (const RecognizedLine& line : lines) {
+        for (const RecognizedWord& word : line.words)
+            words.append(word.text);
+    }
+    return words;
+}
+
+// Tesseract as its documentation shows it: an engine made once, the screenshot's pixels as they are, its
+// default page segmentation, and the words read back with their text.
+class PlainTesseract {
+public:
+    bool load()
+    {
+        omp_set_max_active_levels(0); // one thread, as the program's recogniser runs
+        const TesseractModel model
+            = TesseractModel::forLanguages({ QStringLiteral("en") }, TesseractModel::defaultDataDirectory());
+        if (m_api.Init(model.dataDirectory.toLocal8Bit().constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0)
+            return false;
+        m_api.SetVariable("debug_file", "/dev/null");
+        return true;
+    }
+
+    QStringList read(const QImage& rgb)
+    {
+        m_api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
+        m_api.SetSourceResolution(96);
+        m_api.Recognize(nullptr);
+        QStringList words;
+        std::unique_ptr<tesseract::ResultIterator> it(m_api.GetIterator());
+        if (it && !it->Empty(tesseract::RIL_WORD)) {
+            do {
+                std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+                if (text)
+                    words.append(QString::fromUtf8(text.get()));
+            } while (it->Next(tesseract::RIL_WORD));
+        }
+        m_api.Clear();
+        return words;
+    }
+
+private:
+    tesseract::TessBaseAPI m_api;
+};
+
+// The editor's service, as the text selection sheet calls it: from the main thread to the recogniser's
+// threads and back.
+std::expected<TextAnalysis, OCRTextRecognitionError> recogniseThroughService(
+    const TextRecognitionService& service, const QImage& image)
+{
+    std::optional<std::expected<TextAnalysis, OCRTextRecognitionError>> result;
+    QEventLoop loop;
+    auto run = [&]() -> QCoro::Task<> {
+        auto task = service.recognizeText(image);
+        result.emplace(co_await task);
+        loop.quit();
+    };
+    run();
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The three side by side in every iteration, so a busy machine slows all of them alike; the counters are
+// each one's mean time and the ratios to plain Tesseract.
+void BM_SideBySide1920x1080(benchmark::State& state)
+{
+    const QImage& image = fixture().image;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    PlainTesseract plain;
+    if (!plain.load()) {
+        state.SkipWithError("no English model");
+        return;
+    }
+    TesseractTextRecognizer recognizer;
+    const TextRecognitionService service(recognizer);
+    // Every engine loads once before the clock runs.
+    (void)plain.read(rgb);
+    (void)TesseractTextRecognizer::recognizeNow(image);
+    (void)recogniseThroughService(service, image);
+
+    double plainTime = 0, recognizerTime = 0, serviceTime = 0;
+    QStringList plainWords, recognizerWords, serviceWords;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        plainWords = plain.read(rgb);
+        plainTime += millisecondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        const TextRecognitionResult lines = TesseractTextRecognizer::recognizeNow(image);
+        recognizerTime += millisecondsSince(start);
+        if (!lines) {
+            state.SkipWithError(lines.error().message.toStdString().c_str());
+            return;
+        }
+        recognizerWords = wordsOf(*lines);
+
+        start = std::chrono::steady_clock::now();
+        const auto analysis = recogniseThroughService(service, image);
+        serviceTime += millisecondsSince(start);
+        if (!analysis) {
+            state.SkipWithError(analysis.error().message.toStdString().c_str());
+            return;
+        }
+        serviceWords = wordsOf(analysis->lines);
+    }
+    const double n = double(state.iterations());
+    state.counters["tesseractMs"] = plainTime / n;
+    state.counters["recognizerMs"] = recognizerTime / n;
+    state.counters["serviceMs"] = serviceTime / n;
+    state.counters["recognizerRatio"] = recognizerTime / plainTime;
+    state.counters["serviceRatio"] = serviceTime / plainTime;
+    state.counters["tesseractMailWords"] = double(mailWordsAmong(plainWords));
+    state.counters["recognizerMailWords"] = double(mailWordsAmong(recognizerWords));
+    state.counters["serviceMailWords"] = double(mailWordsAmong(serviceWords));
+    state.counters["mailWordsDrawn"] = [] {
+        int drawn = 0;
+        for (int count : fixture().mailWords)
+            drawn += count;
+        return double(drawn);
+    }();
+}
+BENCHMARK(BM_SideBySide1920x1080)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace glimplet
+
+int main(int argc, char** argv)
+{
+    return glimplet::bench::runBenchmarks(argc, argv);
+}
