@@ -1,8 +1,10 @@
 #include "characters/camera/GuidedCharacterCamera.h"
 
 #include "characters/camera/FaceAnalyzer.h"
+#include "characters/camera/OpenCvFaceAnalyzer.h"
 #include "characters/service/AvatarCaptureError.h"
 #include "platform/async/SerialQueue.h"
+#include "platform/camera/QtCameraBackend.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QPointer>
@@ -49,6 +51,18 @@ GuidedCharacterCamera::~GuidedCharacterCamera()
     cancelCountdown();
     // Runs what is queued, then joins: no analysis outlives the analyser it uses.
     m_analysisQueue.reset();
+}
+
+std::unique_ptr<GuidedCharacterCamera> GuidedCharacterCamera::makeSystem(QObject* parent)
+{
+    auto analyzer = std::make_unique<OpenCvFaceAnalyzer>();
+    auto* backend = new QtCameraBackend();
+    auto camera = std::make_unique<GuidedCharacterCamera>(
+        *backend, *analyzer, UserDefaults::standard(), Clock::system(), Timer::system(), parent);
+    // A child, so it goes after the model, which never touches it on the way out.
+    backend->setParent(camera.get());
+    camera->m_ownedAnalyzer = std::move(analyzer);
+    return camera;
 }
 
 void GuidedCharacterCamera::refreshDevices()

@@ -33,6 +33,10 @@ public:
         Clock& clock, Timer& timer, QObject* parent = nullptr);
     ~GuidedCharacterCamera() override;
 
+    // A model on the system's cameras, OpenCV's face analysis, the standard defaults and the real clock;
+    // it owns its backend and analyser. Works without any camera: it then says so in `message`.
+    static std::unique_ptr<GuidedCharacterCamera> makeSystem(QObject* parent = nullptr);
+
     static constexpr auto kSettleTime = std::chrono::milliseconds(2500);
     static constexpr auto kSampleInterval = std::chrono::milliseconds(300);
     static constexpr int kStableFramesForCountdown = 3;
@@ -99,6 +103,8 @@ private:
     void beginStep(CharacterCaptureStep step);
     void setMessage(const QString& text);
 
+    // Set by makeSystem only; declared first so that it outlives everything that uses it.
+    std::unique_ptr<FaceAnalyzer> m_ownedAnalyzer;
     CameraBackend& m_backend;
     FaceAnalyzer& m_analyzer;
     UserDefaults& m_defaults;
