@@ -87,4 +87,15 @@ std::optional<QString> CharacterOnboardingConditions::errorLine() const
     return m_in.error;
 }
 
+CharacterOnboardingClose CharacterOnboardingConditions::closeAction() const
+{
+    const CharacterGenerationKind kind = displayedKind();
+    if (m_in.awaitingGenerationReveal && foundationLooksReady() && m_in.state.selectedVersion()
+        && (kind == CharacterGenerationKind::character || kind == CharacterGenerationKind::update))
+        return CharacterOnboardingClose::discardSelected;
+    if (isGenerating())
+        return CharacterOnboardingClose::pauseAndClose;
+    return CharacterOnboardingClose::close;
+}
+
 } // namespace glimplet

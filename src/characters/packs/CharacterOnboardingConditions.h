@@ -15,6 +15,16 @@ enum class CharacterGenerationKind { character, update, pack };
 // Which step the creation window's step list shows: photos, review, then creating.
 enum class CharacterCreationStep { photos = 1, review = 2, create = 3 };
 
+// What the close button does.
+enum class CharacterOnboardingClose {
+    // The user leaves new foundation looks (or an updated character) unaccepted: delete that character first,
+    // then close.
+    discardSelected,
+    // A generation runs: ask it to pause before its next image, then close.
+    pauseAndClose,
+    close,
+};
+
 // Everything the creation window decides what to show from: its own flow flags and the model's state.
 struct CharacterOnboardingInputs {
     // The window's own values.
@@ -54,6 +64,9 @@ public:
     // The error line's text: the pending operation's error, else the model's; none while the failure panel
     // shows, since it says the same.
     std::optional<QString> errorLine() const;
+    // Never discards at a pose-pack reveal: the character there is accepted, and deleting it would take
+    // the pack just made with it.
+    CharacterOnboardingClose closeAction() const;
 
 private:
     bool operationPending() const { return m_in.state.operation.has_value(); }

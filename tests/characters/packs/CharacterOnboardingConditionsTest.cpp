@@ -169,5 +169,40 @@ TEST(OnboardingConditionsText, titleAndErrorLine)
     EXPECT_EQ(CharacterOnboardingConditions(in).errorLine(), std::nullopt) << "the failure panel says it";
 }
 
+TEST(OnboardingConditionsClose, discardsOnlyUnacceptedLooks)
+{
+    struct Case {
+        const char* name;
+        CharacterOnboardingInputs in;
+        CharacterOnboardingClose expected;
+    };
+    const Case cases[] = {
+        { "new foundation looks on screen",
+            inputs(oneSaved(), [](auto& in) { in.awaitingGenerationReveal = true; }),
+            CharacterOnboardingClose::discardSelected },
+        { "updated character on screen",
+            inputs(oneSaved(),
+                [](auto& in) {
+                    in.awaitingGenerationReveal = true;
+                    in.generationKind = Kind::update;
+                }),
+            CharacterOnboardingClose::discardSelected },
+        { "pose-pack reveal",
+            inputs(withPack(oneSaved()),
+                [](auto& in) {
+                    in.awaitingGenerationReveal = true;
+                    in.generationKind = Kind::pack;
+                }),
+            CharacterOnboardingClose::close },
+        { "pack generating", inputs(pending(oneSaved(), "pack", "running"), nothing),
+            CharacterOnboardingClose::pauseAndClose },
+        { "own generation starting", inputs({}, [](auto& in) { in.generationInFlight = true; }),
+            CharacterOnboardingClose::pauseAndClose },
+        { "accepted character at home", inputs(oneSaved(), nothing), CharacterOnboardingClose::close },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharacterOnboardingConditions(c.in).closeAction(), c.expected) << c.name;
+}
+
 } // namespace
 } // namespace glimplet
