@@ -98,4 +98,30 @@ CharacterOnboardingClose CharacterOnboardingConditions::closeAction() const
     return CharacterOnboardingClose::close;
 }
 
+QString CharacterOnboardingConditions::progressLabel() const
+{
+    if (!operationPending())
+        return QStringLiteral("Getting everything ready\u2026");
+    const CharacterPackOperation& operation = *m_in.state.operation;
+    if (displayedKind() == CharacterGenerationKind::pack)
+        return QStringLiteral("%1 of %2 poses ready").arg(operation.images.size()).arg(operation.total);
+    return operation.images.isEmpty() ? QStringLiteral("Creating the first look\u2026")
+                                      : QStringLiteral("Building the second foundation pose\u2026");
+}
+
+std::pair<int, int> CharacterOnboardingConditions::progressValue() const
+{
+    if (!operationPending())
+        return { 0, 2 };
+    const CharacterPackOperation& operation = *m_in.state.operation;
+    return { static_cast<int>(operation.images.size()), std::max<int>(1, static_cast<int>(operation.total)) };
+}
+
+QString CharacterOnboardingConditions::failureReason() const
+{
+    if (operationPending() && m_in.state.operation->error)
+        return *m_in.state.operation->error;
+    return m_in.error.value_or(QStringLiteral("Something interrupted character creation."));
+}
+
 } // namespace glimplet

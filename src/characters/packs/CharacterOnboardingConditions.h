@@ -68,6 +68,12 @@ public:
     // the pack just made with it.
     CharacterOnboardingClose closeAction() const;
 
+    // The progress panel: its caption, and the bar's value out of its total.
+    QString progressLabel() const;
+    std::pair<int, int> progressValue() const;
+    // The failure panel's reason; never empty.
+    QString failureReason() const;
+
 private:
     bool operationPending() const { return m_in.state.operation.has_value(); }
 

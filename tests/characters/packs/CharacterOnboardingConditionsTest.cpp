@@ -169,6 +169,36 @@ TEST(OnboardingConditionsText, titleAndErrorLine)
     EXPECT_EQ(CharacterOnboardingConditions(in).errorLine(), std::nullopt) << "the failure panel says it";
 }
 
+TEST(OnboardingConditionsText, progressAndFailure)
+{
+    CharacterOnboardingInputs in;
+    EXPECT_EQ(
+        CharacterOnboardingConditions(in).progressLabel(), QStringLiteral("Getting everything ready\u2026"));
+    EXPECT_EQ(CharacterOnboardingConditions(in).progressValue(), std::make_pair(0, 2));
+    EXPECT_EQ(CharacterOnboardingConditions(in).failureReason(),
+        QStringLiteral("Something interrupted character creation."));
+
+    in.state = pending(oneSaved(), "pack", "running");
+    in.state.operation->total = 32;
+    for (int i = 0; i < 7; ++i)
+        in.state.operation->images.append(look("P.png", "wave"));
+    EXPECT_EQ(CharacterOnboardingConditions(in).progressLabel(), QStringLiteral("7 of 32 poses ready"));
+    EXPECT_EQ(CharacterOnboardingConditions(in).progressValue(), std::make_pair(7, 32));
+
+    in.state = pending({}, "preview", "running");
+    in.generationKind = Kind::update;
+    EXPECT_EQ(
+        CharacterOnboardingConditions(in).progressLabel(), QStringLiteral("Creating the first look\u2026"));
+    in.state = pending({}, "preview", "running", 1);
+    EXPECT_EQ(CharacterOnboardingConditions(in).progressLabel(),
+        QStringLiteral("Building the second foundation pose\u2026"));
+
+    in.error = QStringLiteral("model says");
+    EXPECT_EQ(CharacterOnboardingConditions(in).failureReason(), QStringLiteral("model says"));
+    in.state.operation->error = QStringLiteral("service says");
+    EXPECT_EQ(CharacterOnboardingConditions(in).failureReason(), QStringLiteral("service says"));
+}
+
 TEST(OnboardingConditionsClose, discardsOnlyUnacceptedLooks)
 {
     struct Case {
