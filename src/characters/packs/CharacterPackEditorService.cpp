@@ -42,4 +42,9 @@ QCoro::Task<> CharacterPackEditorService::deleteCharacter(QString id)
     return []() -> QCoro::Task<> { co_return; }();
 }
 
+QDialog* CharacterPackEditorService::makeCreationSheet(QWidget* parent)
+{
+    return m_sheetFactory ? m_sheetFactory(parent) : nullptr;
+}
+
 } // namespace glimplet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -25,6 +26,13 @@ public:
     virtual std::optional<QString> availabilityReason() const = 0;
     // Deletes the saved character with this id and its poses; failures are reported by the model itself.
     virtual QCoro::Task<> deleteCharacter(QString id) = 0;
+    // A new character creation sheet over `parent`, or null when there is none to offer (the editor then
+    // shows a stand-in).
+    virtual QDialog* makeCreationSheet(QWidget* parent)
+    {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
 
 Q_SIGNALS:
     void availabilityChanged();
