@@ -70,8 +70,8 @@ QProgressBar* bar(int value, int total, int maxWidth)
     shown->setRange(0, total);
     shown->setValue(std::min(value, total));
     shown->setTextVisible(false);
-    shown->setMaximumWidth(maxWidth);
-    shown->setFixedHeight(6);
+    // As wide as allowed: centred in a column, a bar would otherwise shrink to its size hint.
+    shown->setFixedSize(maxWidth, 6);
     return shown;
 }
 
@@ -259,8 +259,9 @@ QWidget* CharacterCreationWindow::buildFailure()
     QLabel* reason = secondary(now.failureReason(), 14);
     reason->setObjectName(QStringLiteral("failureReason"));
     reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    reason->setMaximumWidth(520);
-    column->addWidget(reason, 0, Qt::AlignHCenter);
+    // Full width with centred lines: a wrapped label centred in the column gets one line's height.
+    reason->setContentsMargins(60, 0, 60, 0);
+    column->addWidget(reason);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (!m_model.state().operation) {
@@ -402,8 +403,8 @@ QWidget* CharacterCreationWindow::buildReveal()
             ? QStringLiteral("Your poses are ready. Choose the one you want to add to this screenshot.")
             : QStringLiteral("Take a look, compare the results and decide what you want to do next."),
         17);
-    text->setMaximumWidth(500);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    text->setContentsMargins(70, 0, 70, 0);
+    column->addWidget(text);
     QPushButton* accept
         = prominent(pack ? QStringLiteral("Choose a pose") : QStringLiteral("Use this character"));
     connect(accept, &QPushButton::clicked, this, &CharacterCreationWindow::acceptReveal);
