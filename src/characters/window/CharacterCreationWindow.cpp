@@ -599,14 +599,18 @@ void CharacterCreationWindow::discardGeneration()
     runThen(m_model.cancelGeneration(), this, [this] {
         m_awaitingGenerationReveal = false;
         m_generationInFlight = false;
-        if (!m_model.state().operation) {
-            m_model.setPhoto(std::nullopt);
-            m_model.setChanges({});
-            m_hasFreshPhoto = false;
-            m_requiresFreshPhoto = true;
-        }
+        if (!m_model.state().operation)
+            restartAtGuidedPhotos();
         rebuild();
     });
+}
+
+void CharacterCreationWindow::restartAtGuidedPhotos()
+{
+    m_model.setPhoto(std::nullopt);
+    m_model.setChanges({});
+    m_hasFreshPhoto = false;
+    m_requiresFreshPhoto = true;
 }
 
 void CharacterCreationWindow::reviseFoundationLooks(bool redoPhotos)
@@ -624,11 +628,8 @@ void CharacterCreationWindow::reviseFoundationLooks(bool redoPhotos)
             }
             m_awaitingGenerationReveal = false;
             m_generationInFlight = false;
-            m_model.setPhoto(std::nullopt);
-            m_model.setChanges({});
             m_model.setSuggestionNote(std::nullopt);
-            m_hasFreshPhoto = false;
-            m_requiresFreshPhoto = true;
+            restartAtGuidedPhotos();
             rebuild();
         });
         return;

@@ -66,6 +66,8 @@ private:
     QWidget* buildAttributes();
     QWidget* buildFooter();
     void cycleStages();
+    // Nothing staged any more; the flow starts again at the guided photos.
+    void restartAtGuidedPhotos();
 
     CharacterPackModel& m_model;
     CharacterPhotoIntake& m_intake;

@@ -1,10 +1,10 @@
 #include "characters/camera/EmbeddedCharacterCapturePanel.h"
 
-#include "characters/camera/FaceAnalyzer.h"
 #include "characters/camera/GuidedCharacterCamera.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeCameraBackend.h"
 #include "support/FakeClock.h"
+#include "support/FakeFaceAnalyzer.h"
 #include "support/FakeTimer.h"
 
 #include <QAbstractButton>
@@ -18,11 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Step = CharacterCaptureStep;
-
-class NoFaceAnalyzer final : public FaceAnalyzer {
-public:
-    CharacterFrameObservation observe(const QImage&) override { return {}; }
-};
 
 QImage solid(Qt::GlobalColor colour)
 {
@@ -59,7 +54,7 @@ protected:
     FakeClock clock;
     FakeTimer timer { &clock };
     FakeCameraBackend backend;
-    NoFaceAnalyzer analyzer;
+    FakeFaceAnalyzer analyzer;
     UserDefaults defaults { QString() };
     std::unique_ptr<EmbeddedCharacterCapturePanel> panel;
 };

@@ -1,36 +1,20 @@
 #include "characters/camera/GuidedCharacterCamera.h"
 
-#include "characters/camera/FaceAnalyzer.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeCameraBackend.h"
 #include "support/FakeClock.h"
+#include "support/FakeFaceAnalyzer.h"
 #include "support/FakeTimer.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace glimplet {
 namespace {
 
 using namespace std::chrono_literals;
 using Step = CharacterCaptureStep;
-
-// Answers every frame with the same observation and counts the frames it was given.
-class ScriptedFaceAnalyzer final : public FaceAnalyzer {
-public:
-    CharacterFrameObservation observe(const QImage&) override
-    {
-        std::lock_guard lock(mutex);
-        ++calls;
-        return answer;
-    }
-    std::mutex mutex;
-    CharacterFrameObservation answer;
-    std::atomic<int> calls = 0;
-};
 
 const QRectF kCentredFace(0.35, 0.4, 0.3, 0.3);
 const QString kOneFace
@@ -83,7 +67,7 @@ protected:
     FakeClock clock;
     FakeTimer timer { &clock };
     FakeCameraBackend backend;
-    ScriptedFaceAnalyzer analyzer;
+    FakeFaceAnalyzer analyzer;
     UserDefaults defaults { QString() };
     std::unique_ptr<GuidedCharacterCamera> camera;
 };
@@ -326,7 +310,7 @@ TEST_F(GuidedCharacterCameraTest, aRightTurnMustGoTheOtherWayFromTheLeftShot)
 
 TEST_F(GuidedCharacterCameraTest, cameraFramesAreAnalysedAtMostEveryThreeTenthsOfASecond)
 {
-    analyzer.answer = { 1, kCentredFace, 0.0 };
+    analyzer.setAnswer({ 1, kCentredFace, 0.0 });
     startCamera();
     camera->beginCapture();
     const auto deliver = [&](Qt::GlobalColor colour) {
@@ -346,7 +330,7 @@ TEST_F(GuidedCharacterCameraTest, cameraFramesAreAnalysedAtMostEveryThreeTenthsO
     deliver(Qt::blue);
     EXPECT_EQ(analyzer.calls, 2);
     EXPECT_EQ(*camera->latest(), frameColoured(Qt::blue));
-    EXPECT_EQ(camera->observation(), analyzer.answer);
+    EXPECT_EQ(camera->observation(), analyzer.answer());
 }
 
 struct DeviceCase {
@@ -364,7 +348,7 @@ TEST_P(DeviceChoice, followsTheStoredCameraThenTheFirst)
     FakeClock clock;
     FakeTimer timer(&clock);
     FakeCameraBackend backend;
-    ScriptedFaceAnalyzer analyzer;
+    FakeFaceAnalyzer analyzer;
     UserDefaults defaults { QString() };
     if (c.stored)
         defaults.setString(GuidedCharacterCamera::kCameraDefaultsKey, *c.stored);

@@ -1,12 +1,12 @@
 #include "characters/window/CharacterCreationWindow.h"
 
-#include "characters/camera/FaceAnalyzer.h"
 #include "characters/camera/GuidedCharacterCamera.h"
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/packs/CharacterPhotoIntake.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeCameraBackend.h"
 #include "support/FakeClock.h"
+#include "support/FakeFaceAnalyzer.h"
 #include "support/FakeFilePanels.h"
 #include "support/FakeTimer.h"
 
@@ -20,11 +20,6 @@ namespace glimplet {
 namespace {
 
 using namespace std::chrono_literals;
-
-class BlindAnalyzer final : public FaceAnalyzer {
-public:
-    CharacterFrameObservation observe(const QImage&) override { return {}; }
-};
 
 CharacterPackVersion savedCharacter(const char* id)
 {
@@ -88,7 +83,7 @@ protected:
     FakeClock clock;
     FakeTimer timer { &clock };
     FakeCameraBackend backend;
-    BlindAnalyzer analyzer;
+    FakeFaceAnalyzer analyzer;
     UserDefaults defaults { QString() };
     FakeFilePanels panels;
     std::unique_ptr<CharacterPackModel> model;
