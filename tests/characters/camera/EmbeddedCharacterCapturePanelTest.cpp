@@ -1,11 +1,6 @@
 #include "characters/camera/EmbeddedCharacterCapturePanel.h"
 
-#include "characters/camera/GuidedCharacterCamera.h"
-#include "platform/defaults/UserDefaults.h"
-#include "support/FakeCameraBackend.h"
-#include "support/FakeClock.h"
-#include "support/FakeFaceAnalyzer.h"
-#include "support/FakeTimer.h"
+#include "support/FakeCameraRig.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -26,11 +21,11 @@ QImage solid(Qt::GlobalColor colour)
     return image;
 }
 
-class CapturePanelTest : public testing::Test {
+class CapturePanelTest : public testing::Test, protected FakeCameraRig {
 protected:
     CapturePanelTest()
     {
-        auto camera = std::make_unique<GuidedCharacterCamera>(backend, analyzer, defaults, clock, timer);
+        auto camera = makeCamera();
         panel = std::make_unique<EmbeddedCharacterCapturePanel>(std::move(camera),
             QHash<Step, QImage> { { Step::smile, solid(Qt::cyan) }, { Step::angry, solid(Qt::magenta) } });
     }
@@ -51,11 +46,6 @@ protected:
         timer.advance(3s);
     }
 
-    FakeClock clock;
-    FakeTimer timer { &clock };
-    FakeCameraBackend backend;
-    FakeFaceAnalyzer analyzer;
-    UserDefaults defaults { QString() };
     std::unique_ptr<EmbeddedCharacterCapturePanel> panel;
 };
 

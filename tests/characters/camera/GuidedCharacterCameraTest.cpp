@@ -1,10 +1,5 @@
-#include "characters/camera/GuidedCharacterCamera.h"
 
-#include "platform/defaults/UserDefaults.h"
-#include "support/FakeCameraBackend.h"
-#include "support/FakeClock.h"
-#include "support/FakeFaceAnalyzer.h"
-#include "support/FakeTimer.h"
+#include "support/FakeCameraRig.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,12 +32,9 @@ QImage frameColoured(Qt::GlobalColor colour)
     return image;
 }
 
-class GuidedCharacterCameraTest : public testing::Test {
+class GuidedCharacterCameraTest : public testing::Test, protected FakeCameraRig {
 protected:
-    GuidedCharacterCameraTest()
-    {
-        camera = std::make_unique<GuidedCharacterCamera>(backend, analyzer, defaults, clock, timer);
-    }
+    GuidedCharacterCameraTest() { camera = makeCamera(); }
 
     void startCamera()
     {
@@ -64,11 +56,6 @@ protected:
         timer.advance(3s);
     }
 
-    FakeClock clock;
-    FakeTimer timer { &clock };
-    FakeCameraBackend backend;
-    FakeFaceAnalyzer analyzer;
-    UserDefaults defaults { QString() };
     std::unique_ptr<GuidedCharacterCamera> camera;
 };
 
@@ -345,18 +332,13 @@ class DeviceChoice : public testing::TestWithParam<DeviceCase> { };
 TEST_P(DeviceChoice, followsTheStoredCameraThenTheFirst)
 {
     const DeviceCase& c = GetParam();
-    FakeClock clock;
-    FakeTimer timer(&clock);
-    FakeCameraBackend backend;
-    FakeFaceAnalyzer analyzer;
-    UserDefaults defaults { QString() };
+    FakeCameraRig rig;
     if (c.stored)
-        defaults.setString(GuidedCharacterCamera::kCameraDefaultsKey, *c.stored);
-    backend.cameras.clear();
+        rig.defaults.setString(GuidedCharacterCamera::kCameraDefaultsKey, *c.stored);
+    rig.backend.cameras.clear();
     for (const QString& id : c.connected)
-        backend.cameras.append({ id, id });
-    GuidedCharacterCamera camera(backend, analyzer, defaults, clock, timer);
-    EXPECT_EQ(camera.selectedDeviceID(), c.expected) << c.name;
+        rig.backend.cameras.append({ id, id });
+    EXPECT_EQ(rig.makeCamera()->selectedDeviceID(), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, DeviceChoice,

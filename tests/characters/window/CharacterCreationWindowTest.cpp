@@ -1,14 +1,9 @@
 #include "characters/window/CharacterCreationWindow.h"
 
-#include "characters/camera/GuidedCharacterCamera.h"
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/packs/CharacterPhotoIntake.h"
-#include "platform/defaults/UserDefaults.h"
-#include "support/FakeCameraBackend.h"
-#include "support/FakeClock.h"
-#include "support/FakeFaceAnalyzer.h"
+#include "support/FakeCameraRig.h"
 #include "support/FakeFilePanels.h"
-#include "support/FakeTimer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,7 +38,7 @@ CharacterPackOperation operation(const char* kind, const char* status, qint64 to
     return pending;
 }
 
-class CharacterCreationWindowTest : public testing::Test {
+class CharacterCreationWindowTest : public testing::Test, protected FakeCameraRig {
 protected:
     void open(const CharacterPackState& state, bool requiresFreshPhoto)
     {
@@ -52,11 +47,7 @@ protected:
         model = std::make_unique<CharacterPackModel>(library, nullptr);
         intake = std::make_unique<CharacterPhotoIntake>(*model, panels);
         window = std::make_unique<CharacterCreationWindow>(
-            *model, *intake, timer,
-            [this] {
-                return std::make_unique<GuidedCharacterCamera>(backend, analyzer, defaults, clock, timer);
-            },
-            requiresFreshPhoto);
+            *model, *intake, timer, [this] { return makeCamera(); }, requiresFreshPhoto);
         window->show();
         QCoreApplication::processEvents();
     }
@@ -80,11 +71,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    FakeClock clock;
-    FakeTimer timer { &clock };
-    FakeCameraBackend backend;
-    FakeFaceAnalyzer analyzer;
-    UserDefaults defaults { QString() };
     FakeFilePanels panels;
     std::unique_ptr<CharacterPackModel> model;
     std::unique_ptr<CharacterPhotoIntake> intake;
