@@ -11,11 +11,13 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace glimplet {
@@ -108,12 +110,48 @@ CharacterCreationWindow::CharacterCreationWindow(CharacterPackModel& model, Char
              &CharacterPackModel::photoChanged, &CharacterPackModel::busyChanged,
              &CharacterPackModel::errorChanged, &CharacterPackModel::suggestionNoteChanged })
         connect(&m_model, signal, this, queueRebuild);
+    connect(&m_model, &CharacterPackModel::serviceAvailabilityChanged, this, [this] {
+        if (m_watch != 0 && m_model.serviceAvailability().reason != m_watchedReason)
+            watchServiceAvailability();
+    });
     rebuild();
 }
 
 CharacterCreationWindow::~CharacterCreationWindow()
 {
     m_stageTimer.cancel();
+    m_watchSleep.cancel();
+}
+
+void CharacterCreationWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_watch == 0)
+        watchServiceAvailability();
+}
+
+void CharacterCreationWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    m_watch = 0;
+    m_watchSleep.cancel();
+}
+
+void CharacterCreationWindow::watchServiceAvailability()
+{
+    static quint64 watches = 0;
+    const quint64 id = ++watches;
+    m_watch = id;
+    m_watchSleep.cancel();
+    m_watchedReason = m_model.serviceAvailability().reason;
+    runThen(m_model.refreshServiceAvailability(), this, [this, id] {
+        if (m_watch != id || m_model.serviceAvailability().available)
+            return;
+        m_watchSleep = m_timer.schedule(kAvailabilityInterval, this, [this, id] {
+            if (m_watch == id)
+                watchServiceAvailability();
+        });
+    });
 }
 
 CharacterOnboardingConditions CharacterCreationWindow::conditions() const

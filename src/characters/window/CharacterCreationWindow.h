@@ -49,9 +49,13 @@ public:
     void acceptReveal();
 
     static constexpr auto kStageInterval = std::chrono::milliseconds(850);
+    // How often an unavailable generation service is asked again while the window is open.
+    static constexpr auto kAvailabilityInterval = std::chrono::seconds(20);
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuild();
@@ -66,6 +70,9 @@ private:
     QWidget* buildAttributes();
     QWidget* buildFooter();
     void cycleStages();
+    // Asks the service at once and then every 20 s until it is available; a new call (the reason of the
+    // availability changed) or hiding the window ends the one before.
+    void watchServiceAvailability();
     // Nothing staged any more; the flow starts again at the guided photos.
     void restartAtGuidedPhotos();
 
@@ -78,6 +85,9 @@ private:
     QString m_shownPanel;
     TimerHandle m_stageTimer;
     bool m_rebuildQueued = false;
+    quint64 m_watch = 0; // the running availability watch; 0 or an older number means none
+    TimerHandle m_watchSleep;
+    std::optional<QString> m_watchedReason;
 
     bool m_requiresFreshPhoto;
     bool m_hasFreshPhoto = false;

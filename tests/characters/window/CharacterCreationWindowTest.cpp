@@ -2,6 +2,7 @@
 
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/packs/CharacterPhotoIntake.h"
+#include "characters/service/RemoteCharacterGenerator.h"
 #include "support/FakeCameraRig.h"
 #include "support/FakeFilePanels.h"
 
@@ -40,11 +41,12 @@ CharacterPackOperation operation(const char* kind, const char* status, qint64 to
 
 class CharacterCreationWindowTest : public testing::Test, protected FakeCameraRig {
 protected:
-    void open(const CharacterPackState& state, bool requiresFreshPhoto)
+    void open(const CharacterPackState& state, bool requiresFreshPhoto,
+        std::shared_ptr<CharacterImageGenerating> generator = nullptr)
     {
         CharacterPackLibrary library(folder.filePath(QStringLiteral("CharacterPacks")));
         ASSERT_TRUE(library.save(state));
-        model = std::make_unique<CharacterPackModel>(library, nullptr);
+        model = std::make_unique<CharacterPackModel>(library, std::move(generator));
         intake = std::make_unique<CharacterPhotoIntake>(*model, panels);
         window = std::make_unique<CharacterCreationWindow>(
             *model, *intake, timer, [this] { return makeCamera(); }, requiresFreshPhoto);
@@ -85,6 +87,29 @@ TEST_F(CharacterCreationWindowTest, opensOnTheGuidedPhotosInTheCompactLayout)
     EXPECT_EQ(window->conditions().headerStep(), CharacterCreationStep::photos);
     EXPECT_EQ(button(QStringLiteral("Saved characters")), nullptr) << "nothing saved to go back to";
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("closeButton")));
+}
+
+TEST_F(CharacterCreationWindowTest, asksAnUnreachableServiceAgainEveryTwentySecondsWhileOpen)
+{
+    int probes = 0;
+    auto unreachable = [&probes](HttpRequest) -> QCoro::Task<HttpResult> {
+        ++probes;
+        co_return std::unexpected(HttpError { HttpErrorKind::network, QStringLiteral("refused") });
+    };
+    open(CharacterPackState::empty(), false,
+        std::make_shared<RemoteCharacterGenerator>(
+            std::optional(QUrl(QStringLiteral("https://characters.example/pack"))), unreachable));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->serviceAvailability().reason, QStringLiteral("connection"));
+    EXPECT_EQ(probes, 2) << "the new reason restarts the watch with a probe at once";
+    EXPECT_EQ(timer.pendingCount(), 1);
+    EXPECT_EQ(timer.nextDelay(), CharacterCreationWindow::kAvailabilityInterval);
+    timer.advance(CharacterCreationWindow::kAvailabilityInterval);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(probes, 3);
+    EXPECT_EQ(timer.nextDelay(), CharacterCreationWindow::kAvailabilityInterval);
+    window->hide();
+    EXPECT_EQ(timer.pendingCount(), 0) << "a hidden window stops asking";
 }
 
 TEST_F(CharacterCreationWindowTest, savedCharactersOpenWideWithTheirCount)
