@@ -13,6 +13,7 @@
 #include "capture/QtCaptureOverlayFactory.h"
 #include "characters/packs/CharacterPackEditorService.h"
 #include "characters/packs/CharacterPackModel.h"
+#include "characters/window/CharacterCreationSheet.h"
 #include "editor/model/EditorProjectStore.h"
 #include "editor/model/MacRecipeLibrary.h"
 #include "editor/panels/InspectorSidebar.h"
@@ -41,6 +42,8 @@ EditorServices standardEditorServices()
     // the detector until the pool is torn down.
     static OnDeviceRedactionDetector& redactionDetector = *new OnDeviceRedactionDetector;
     static CharacterPackEditorService characters(CharacterPackModel::shared());
+    characters.setCreationSheetFactory(
+        [](QWidget* parent) { return makeCharacterCreationSheet(CharacterPackModel::shared(), parent); });
     static TesseractTextRecognizer textRecognizer;
     EditorServices services { UsageAnalytics::shared(), MessageBoxAlertPresenter::shared(),
         UserDefaults::standard(), MacRecipeLibrary::shared(), Timer::system(), rasters, redactionDetector,

@@ -50,4 +50,9 @@ QStringList CharacterPackEditorService::savedCharacterIDs() const
     return ids;
 }
 
+QDialog* CharacterPackEditorService::makeCreationSheet(QWidget* parent)
+{
+    return m_sheetFactory ? m_sheetFactory(parent) : nullptr;
+}
+
 } // namespace glimplet

@@ -2,6 +2,8 @@
 
 #include "editor/window/EditorCharacterService.h"
 
+#include <functional>
+
 namespace glimplet {
 
 class CharacterPackModel;
@@ -20,9 +22,15 @@ public:
     std::optional<QString> availabilityReason() const override;
     QCoro::Task<> deleteCharacter(QString id) override;
     QStringList savedCharacterIDs() const override;
+    QDialog* makeCreationSheet(QWidget* parent) override;
+
+    // Who makes the creation sheet: the window lives in a module built on this one.
+    using SheetFactory = std::function<QDialog*(QWidget* parent)>;
+    void setCreationSheetFactory(SheetFactory factory) { m_sheetFactory = std::move(factory); }
 
 private:
     CharacterPackModel& m_model;
+    SheetFactory m_sheetFactory;
 };
 
 } // namespace glimplet

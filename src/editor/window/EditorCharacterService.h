@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,13 @@ public:
     virtual QCoro::Task<> deleteCharacter(QString id) = 0;
     // The ids of the saved characters, in library order.
     virtual QStringList savedCharacterIDs() const = 0;
+    // A new character creation sheet over `parent`, or null when there is none to offer (the editor then
+    // shows a stand-in).
+    virtual QDialog* makeCreationSheet(QWidget* parent)
+    {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
 
 Q_SIGNALS:
     void availabilityChanged();

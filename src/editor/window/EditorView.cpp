@@ -235,6 +235,8 @@ QDialog* EditorView::makeSheet(int index)
 {
     switch (index) {
     case 0:
+        if (QDialog* sheet = m_services.characters.makeCreationSheet(this))
+            return sheet;
         return new EditorPlaceholderSheet(
             QStringLiteral("characterCreationSheet"), QStringLiteral("Create your character"), this);
     case 1:

@@ -1,0 +1,22 @@
+#include "characters/window/CharacterCreationSheet.h"
+
+#include "characters/camera/GuidedCharacterCamera.h"
+#include "characters/packs/CharacterPackModel.h"
+#include "characters/packs/CharacterPhotoIntake.h"
+#include "characters/window/CharacterCreationWindow.h"
+#include "platform/dialogs/DialogFilePanels.h"
+
+namespace glimplet {
+
+QDialog* makeCharacterCreationSheet(CharacterPackModel& model, QWidget* parent)
+{
+    auto* intake = new CharacterPhotoIntake(model, DialogFilePanels::shared());
+    auto* window = new CharacterCreationWindow(
+        model, *intake, Timer::system(), [] { return GuidedCharacterCamera::makeSystem(); },
+        model.state().versions.isEmpty(), parent);
+    // A child of the window, so it lives exactly as long as the window that uses it.
+    intake->setParent(window);
+    return window;
+}
+
+} // namespace glimplet
