@@ -183,14 +183,15 @@ TEST(ColorStopEditor, ButtonsFollowTheRulesAndTheBarAddsAndDrags)
     EXPECT_TRUE(editor.addButton()->isEnabled());
 
     ColorStopBar* bar = editor.bar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, 12));
+    const int quarter = int(bar->inset() + bar->barWidth() / 4);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(quarter, 12));
     ASSERT_EQ(list.stops.size(), 3);
-    EXPECT_NEAR(list.stops.last().location, double(bar->width() / 4) / bar->width(), 1e-9);
+    EXPECT_NEAR(list.stops.last().location, (quarter - bar->inset()) / bar->barWidth(), 1e-9);
     EXPECT_FALSE(editor.addButton()->isEnabled());
     EXPECT_TRUE(editor.removeButton()->isEnabled());
 
     // Pressing the handle at 1 selects it; dragging past the start pins it at 0.
-    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() - 1, 12));
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(int(bar->inset() + bar->barWidth()) - 1, 12));
     EXPECT_EQ(editor.model().selectedIndex(), 1);
     QMouseEvent move(QEvent::MouseMove, QPointF(-40, 12), bar->mapToGlobal(QPointF(-40, 12)), Qt::NoButton,
         Qt::LeftButton, Qt::NoModifier);

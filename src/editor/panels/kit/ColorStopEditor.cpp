@@ -30,7 +30,7 @@ std::optional<QUuid> ColorStopBar::handleAt(QPointF point) const
 {
     const QList<ColorStop> stops = m_editor.model().stops();
     for (qsizetype i = stops.size() - 1; i >= 0; --i) {
-        const QPointF centre(stops[i].location * width(), height() / 2.0);
+        const QPointF centre(inset() + stops[i].location * barWidth(), height() / 2.0);
         if (QLineF(centre, point).length() <= m_handleSize / 2)
             return stops[i].id;
     }
@@ -42,10 +42,10 @@ void ColorStopBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QList<ColorStop> stops = m_editor.model().stops();
-    QLinearGradient gradient(0, 0, width(), 0);
+    QLinearGradient gradient(inset(), 0, inset() + barWidth(), 0);
     for (const ColorStop& stop : ColorStopModel::sortedByLocation(stops))
         gradient.setColorAt(std::clamp(stop.location, 0.0, 1.0), stop.color.toColor());
-    const QRectF bar = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF bar = QRectF(inset(), 0, barWidth(), height()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor outline = palette().color(QPalette::WindowText);
     outline.setAlphaF(0.14f);
     painter.setPen(QPen(outline, 1));
@@ -54,7 +54,7 @@ void ColorStopBar::paintEvent(QPaintEvent*)
     const std::optional<QUuid> selected
         = m_editor.model().selectedIndex() ? m_editor.model().selectedID() : std::nullopt;
     for (const ColorStop& stop : stops) {
-        const QPointF centre(stop.location * width(), height() / 2.0);
+        const QPointF centre(inset() + stop.location * barWidth(), height() / 2.0);
         const double r = m_handleSize / 2;
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 40));
@@ -74,10 +74,11 @@ void ColorStopBar::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_dragged = handleAt(event->position());
+    const double x = event->position().x() - inset();
     if (m_dragged)
-        m_editor.model().moveStop(*m_dragged, event->position().x(), width());
+        m_editor.model().moveStop(*m_dragged, x, barWidth());
     else
-        m_editor.model().addStop(event->position().x() / std::max(1, width()));
+        m_editor.model().addStop(x / std::max(1.0, barWidth()));
     m_editor.refresh();
 }
 
@@ -85,7 +86,7 @@ void ColorStopBar::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragged)
         return;
-    m_editor.model().moveStop(*m_dragged, event->position().x(), width());
+    m_editor.model().moveStop(*m_dragged, event->position().x() - inset(), barWidth());
     m_editor.refresh();
 }
 

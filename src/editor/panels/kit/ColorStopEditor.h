@@ -3,6 +3,8 @@
 #include "editor/panels/kit/BoundControl.h"
 #include "editor/panels/kit/ColorStopModel.h"
 
+#include <algorithm>
+
 class QToolButton;
 
 namespace glimplet {
@@ -19,6 +21,9 @@ public:
     QSize sizeHint() const override { return { 200, 24 }; }
     // The stop whose handle lies under `point` (the one drawn last wins), if any.
     std::optional<QUuid> handleAt(QPointF point) const;
+    // The bar runs between half a handle in from either side, so the end handles show whole.
+    double inset() const { return m_handleSize / 2; }
+    double barWidth() const { return std::max(0.0, width() - m_handleSize); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
