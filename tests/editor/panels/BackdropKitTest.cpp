@@ -3,6 +3,7 @@
 #include "editor/panels/kit/ColorStopModel.h"
 #include "editor/panels/kit/ShadowPadModel.h"
 #include "editor/panels/kit/ShadowPositionPad.h"
+#include "support/CountedValue.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -22,19 +23,7 @@ ColorStop stop(double location, LayerColor color = red)
     return made;
 }
 
-// A list held by the test, with a count of the writes it took.
-struct StopList {
-    QList<ColorStop> stops;
-    int writes = 0;
-    Binding<QList<ColorStop>> binding()
-    {
-        return { [this] { return stops; },
-            [this](const QList<ColorStop>& value) {
-                stops = value;
-                ++writes;
-            } };
-    }
-};
+using StopList = CountedValue<QList<ColorStop>>;
 
 void expectColor(const LayerColor& actual, const LayerColor& expected, const char* what)
 {
@@ -94,21 +83,21 @@ TEST(ColorStopModel, AddingAppendsColoursAndSelectsUpToTheLimit)
     StopList list { { stop(0, red), stop(1, blue) } };
     ColorStopModel model(list.binding(), 3);
     model.addStop(); // the plus button: the middle of the largest gap
-    ASSERT_EQ(list.stops.size(), 3);
-    EXPECT_EQ(list.stops.last().location, 0.5);
-    expectColor(list.stops.last().color, { 0.5, 0, 0.5, 0.75 }, "average");
+    ASSERT_EQ(list.value.size(), 3);
+    EXPECT_EQ(list.value.last().location, 0.5);
+    expectColor(list.value.last().color, { 0.5, 0, 0.5, 0.75 }, "average");
     EXPECT_EQ(model.selectedIndex(), 2);
     EXPECT_FALSE(model.canAdd());
     model.addStop(0.2); // full
-    EXPECT_EQ(list.stops.size(), 3);
+    EXPECT_EQ(list.value.size(), 3);
     EXPECT_EQ(list.writes, 1);
 
     // A click adds where it lands, unclamped, at the end of the list.
     StopList clicked { { stop(0, red), stop(1, blue) } };
     ColorStopModel bar(clicked.binding(), 8);
     bar.addStop(0.75);
-    EXPECT_EQ(clicked.stops.last().location, 0.75);
-    expectColor(clicked.stops.last().color, { 0.25, 0, 0.75, 0.625 }, "three quarters");
+    EXPECT_EQ(clicked.value.last().location, 0.75);
+    expectColor(clicked.value.last().color, { 0.25, 0, 0.75, 0.625 }, "three quarters");
 
     // An empty list: nothing selected, white shown, the plus button adds white at 0.5.
     StopList empty;
@@ -117,8 +106,8 @@ TEST(ColorStopModel, AddingAppendsColoursAndSelectsUpToTheLimit)
     EXPECT_FALSE(none.selectedIndex());
     EXPECT_EQ(none.selectedStopColor(), QColor(Qt::white));
     none.addStop();
-    ASSERT_EQ(empty.stops.size(), 1);
-    EXPECT_EQ(empty.stops.first().location, 0.5);
+    ASSERT_EQ(empty.value.size(), 1);
+    EXPECT_EQ(empty.value.first().location, 0.5);
     EXPECT_EQ(none.selectedIndex(), 0);
 }
 
@@ -126,7 +115,7 @@ TEST(ColorStopModel, DragIsClampedAndKeepsTheListOrder)
 {
     StopList list { { stop(0, red), stop(1, blue) } };
     ColorStopModel model(list.binding(), 8);
-    const QUuid first = list.stops[0].id;
+    const QUuid first = list.value[0].id;
     struct Case {
         double x;
         double width;
@@ -136,8 +125,8 @@ TEST(ColorStopModel, DragIsClampedAndKeepsTheListOrder)
         = { { 50, 200, 0.25 }, { -30, 200, 0 }, { 260, 200, 1 }, { 0.5, 0, 0.5 } /* width ≥ 1 */ };
     for (const Case& c : cases) {
         model.moveStop(first, c.x, c.width);
-        EXPECT_EQ(list.stops[0].location, c.expected) << c.x;
-        EXPECT_EQ(list.stops[0].id, first);
+        EXPECT_EQ(list.value[0].location, c.expected) << c.x;
+        EXPECT_EQ(list.value[0].id, first);
         EXPECT_EQ(model.selectedID(), first);
     }
     const int writes = list.writes;
@@ -150,19 +139,19 @@ TEST(ColorStopModel, RemovingNeverGoesBelowTwoAndSelectsTheLowestLeft)
     StopList list { { stop(1, blue), stop(0.3), stop(0) } };
     ColorStopModel model(list.binding(), 8);
     EXPECT_FALSE(model.canRemove()); // nothing selected
-    model.select(list.stops[1].id);
+    model.select(list.value[1].id);
     ASSERT_TRUE(model.canRemove());
     model.removeSelectedStop();
-    ASSERT_EQ(list.stops.size(), 2);
-    EXPECT_EQ(list.stops[0].location, 1);
-    EXPECT_EQ(list.stops[1].location, 0);
+    ASSERT_EQ(list.value.size(), 2);
+    EXPECT_EQ(list.value[0].location, 1);
+    EXPECT_EQ(list.value[1].location, 0);
     EXPECT_EQ(model.selectedIndex(), 1); // the stop at 0
     EXPECT_FALSE(model.canRemove());
     model.removeSelectedStop();
-    EXPECT_EQ(list.stops.size(), 2);
+    EXPECT_EQ(list.value.size(), 2);
 
     // A list replaced from outside leaves the selection naming nothing.
-    list.stops = { stop(0), stop(0.5), stop(1) };
+    list.value = { stop(0), stop(0.5), stop(1) };
     EXPECT_FALSE(model.selectedIndex());
     EXPECT_FALSE(model.canRemove());
     EXPECT_EQ(model.selectedStopColor(), QColor(Qt::white));
@@ -185,8 +174,8 @@ TEST(ColorStopEditor, ButtonsFollowTheRulesAndTheBarAddsAndDrags)
     ColorStopBar* bar = editor.bar();
     const int quarter = int(bar->inset() + bar->barWidth() / 4);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(quarter, 12));
-    ASSERT_EQ(list.stops.size(), 3);
-    EXPECT_NEAR(list.stops.last().location, (quarter - bar->inset()) / bar->barWidth(), 1e-9);
+    ASSERT_EQ(list.value.size(), 3);
+    EXPECT_NEAR(list.value.last().location, (quarter - bar->inset()) / bar->barWidth(), 1e-9);
     EXPECT_FALSE(editor.addButton()->isEnabled());
     EXPECT_TRUE(editor.removeButton()->isEnabled());
 
@@ -197,23 +186,11 @@ TEST(ColorStopEditor, ButtonsFollowTheRulesAndTheBarAddsAndDrags)
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(0, 12));
-    EXPECT_EQ(list.stops[1].location, 0);
-    EXPECT_EQ(list.stops.size(), 3);
+    EXPECT_EQ(list.value[1].location, 0);
+    EXPECT_EQ(list.value.size(), 3);
 }
 
-// A shadow held by the test, with a count of the writes it took.
-struct ShadowValue {
-    ScreenshotShadow shadow;
-    int writes = 0;
-    Binding<ScreenshotShadow> binding()
-    {
-        return { [this] { return shadow; },
-            [this](const ScreenshotShadow& value) {
-                shadow = value;
-                ++writes;
-            } };
-    }
-};
+using ShadowValue = CountedValue<ScreenshotShadow>;
 
 TEST(ShadowPadModel, PointerToOffsetsInTwoWrites)
 {
@@ -235,14 +212,14 @@ TEST(ShadowPadModel, PointerToOffsetsInTwoWrites)
     for (const Case& c : cases) {
         value.writes = 0;
         pad.moveShadow(c.pointer);
-        EXPECT_NEAR(value.shadow.offsetX, c.x, 1e-9) << c.pointer.x();
-        EXPECT_NEAR(value.shadow.offsetY, c.y, 1e-9) << c.pointer.y();
+        EXPECT_NEAR(value.value.offsetX, c.x, 1e-9) << c.pointer.x();
+        EXPECT_NEAR(value.value.offsetY, c.y, 1e-9) << c.pointer.y();
         EXPECT_EQ(value.writes, 2);
     }
     value.writes = 0;
     pad.centerShadow();
-    EXPECT_EQ(value.shadow.offsetX, 0);
-    EXPECT_EQ(value.shadow.offsetY, 0);
+    EXPECT_EQ(value.value.offsetX, 0);
+    EXPECT_EQ(value.value.offsetY, 0);
     EXPECT_EQ(value.writes, 2);
 }
 
@@ -257,22 +234,22 @@ TEST(ShadowPadModel, ReadoutDropsFractions)
 TEST(ShadowPositionPad, PressMovesDoubleClickCentresAndADisabledShadowStillMoves)
 {
     ShadowValue value;
-    value.shadow.isEnabled = false;
+    value.value.isEnabled = false;
     ShadowPositionPad pad(value.binding(), 104, 50);
     pad.show();
     QTest::mousePress(pad.surface(), Qt::LeftButton, {}, QPoint(86, 52));
     pad.refresh();
-    EXPECT_EQ(value.shadow.offsetX, 50);
+    EXPECT_EQ(value.value.offsetX, 50);
     EXPECT_EQ(pad.readoutText(), QStringLiteral("X 50  Y 0"));
     QTest::mouseRelease(pad.surface(), Qt::LeftButton, {}, QPoint(86, 52));
     QTest::mouseDClick(pad.surface(), Qt::LeftButton, {}, QPoint(20, 20));
     pad.refresh();
-    EXPECT_EQ(value.shadow.offsetX, 0);
-    EXPECT_EQ(value.shadow.offsetY, 0);
+    EXPECT_EQ(value.value.offsetX, 0);
+    EXPECT_EQ(value.value.offsetY, 0);
     EXPECT_EQ(pad.readoutText(), QStringLiteral("X 0  Y 0"));
-    value.shadow.offsetX = 7;
+    value.value.offsetX = 7;
     pad.centreButton()->click();
-    EXPECT_EQ(value.shadow.offsetX, 0);
+    EXPECT_EQ(value.value.offsetX, 0);
 }
 
 } // namespace
