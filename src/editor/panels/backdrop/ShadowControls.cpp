@@ -80,6 +80,8 @@ ShadowControls::ShadowControls(Binding<ScreenshotShadow> shadow, QWidget* parent
         new SliderRow(
             QStringLiteral("Spread"), false, QString(), 0, 60, shadow.member(&ScreenshotShadow::spread)),
     };
+    for (SliderRow* slider : sliders)
+        slider->makeCompact();
     m_strength = new ShadowStrengthBlock(m_pad, sliders);
     rows->addWidget(style);
     rows->addWidget(m_color);
