@@ -4,6 +4,7 @@
 #include "editor/model/EditorDocument.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/panels/InspectorSidebar.h"
+#include "editor/panels/backdrop/SystemWallpapers.h"
 #include "editor/panels/kit/CheckToggle.h"
 #include "editor/panels/kit/ColorWell.h"
 #include "editor/panels/kit/SegmentedControl.h"
@@ -11,6 +12,7 @@
 #include "editor/panels/kit/Switch.h"
 #include "editor/window/EditorViewModel.h"
 #include "support/EditorHarness.h"
+#include "support/FakeFilePanels.h"
 
 #include <QPushButton>
 #include <QSlider>
@@ -34,9 +36,11 @@ struct PanelHarness {
     void open(const QString& path, QSizeF imageSize, EditorRedactionDetector& detector)
     {
         EditorServices services = editor.services();
-        const EditorServices withDetector { services.analytics, services.alerts, services.defaults,
+        EditorServices withDetector { services.analytics, services.alerts, services.defaults,
             services.recipes, services.timer, services.rasters, detector, services.characters,
             services.clock, services.textRecognizer, services.pasteboard };
+        withDetector.filePanels = &panels;
+        withDetector.wallpapers = &wallpapers;
         model = std::make_unique<EditorViewModel>(
             withDetector, editor.captureItem(path), imageSize, document, settings);
         sidebar = std::make_unique<InspectorSidebar>(*model);
@@ -57,6 +61,9 @@ struct PanelHarness {
     QPushButton* button(const QString& name) const { return control<QPushButton>(name); }
 
     EditorHarness editor;
+    // The open panel answers from its script; the wallpaper folders are the test's own (none unless set).
+    FakeFilePanels panels;
+    SystemWallpapers wallpapers { {} };
     AppSettings settings { editor.defaults };
     EditorDocument document { std::nullopt, std::make_shared<EditorStylePreferences>(editor.defaults) };
     std::unique_ptr<EditorViewModel> model;

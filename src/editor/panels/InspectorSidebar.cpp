@@ -3,8 +3,10 @@
 #include "editor/model/EditorDocument.h"
 #include "editor/panels/InspectorRouting.h"
 #include "editor/panels/LayerBindings.h"
+#include "editor/panels/backdrop/SystemWallpapers.h"
 #include "editor/panels/sections/AdjustmentsSection.h"
 #include "editor/panels/sections/ArrowSections.h"
+#include "editor/panels/sections/BackgroundSection.h"
 #include "editor/panels/sections/CropSection.h"
 #include "editor/panels/sections/LoupeSection.h"
 #include "editor/panels/sections/PlaceholderSection.h"
@@ -77,8 +79,11 @@ InspectorSection* InspectorSidebar::makeSection(const InspectorRoute& route)
         return new RedactionSection(m_model);
     case InspectorSectionKind::arrowStyle:
         return new ArrowStyleSection(m_model);
-    case InspectorSectionKind::background:
-        return new PlaceholderSection(route.title, QStringLiteral("backgroundSection"));
+    case InspectorSectionKind::background: {
+        SystemWallpapers& wallpapers
+            = m_model.services().wallpapers ? *m_model.services().wallpapers : SystemWallpapers::system();
+        return new BackgroundSection(m_model, wallpapers.files());
+    }
     case InspectorSectionKind::arrow:
         if (auto arrow = bindArrowLayer(document))
             return new ArrowSection(m_model, *arrow);

@@ -9,9 +9,11 @@ class Clock;
 class EditorCharacterService;
 class EditorRasterLoader;
 class EditorRedactionDetector;
+class FilePanels;
 class MacRecipeLibrary;
 class Pasteboard;
 class TextRecognizer;
+class SystemWallpapers;
 class Timer;
 class UsageRecorder;
 class UserDefaults;
@@ -38,6 +40,10 @@ struct EditorServices {
     Pasteboard& pasteboard;
     // The regions built on the window; empty ones stay placeholders.
     EditorExtensions extensions = {};
+    // The open panel for a backdrop picture; none uses the desktop's own.
+    FilePanels* filePanels = nullptr;
+    // The wallpapers offered as backdrops; none reads the desktop's wallpaper folders.
+    SystemWallpapers* wallpapers = nullptr;
 };
 
 } // namespace glimplet

@@ -6,6 +6,7 @@
 #include "editor/panels/kit/SliderRow.h"
 #include "editor/panels/kit/SliderValueText.h"
 #include "editor/panels/kit/Switch.h"
+#include "support/CountedValue.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
@@ -53,18 +54,7 @@ TEST(SliderValueText, dropsTheFractionTowardsZeroAndAppendsTheUnit)
     EXPECT_EQ(compactSliderValueText(12.7, false), QStringLiteral("12"));
 }
 
-struct Stored {
-    double value = 0;
-    int writes = 0;
-    Binding<double> binding()
-    {
-        return { [this] { return value; },
-            [this](const double& v) {
-                value = v;
-                ++writes;
-            } };
-    }
-};
+using Stored = CountedValue<double>;
 
 TEST(SliderRow, writesEveryMoveAcrossTheWholeRangeAndShowsOutsideValuesAtTheEnds)
 {

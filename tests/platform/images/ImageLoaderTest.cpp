@@ -1,6 +1,7 @@
 #include "platform/images/ImageLoader.h"
 
 #include "support/FifoTrap.h"
+#include "support/OrientedJpeg.h"
 #include "support/SparsePNG.h"
 #include "support/TestFiles.h"
 
@@ -27,38 +28,6 @@ QImage halves(int width, int height)
     painter.fillRect(0, 0, width / 2, height, Qt::red);
     painter.fillRect(width / 2, 0, width - width / 2, height, Qt::blue);
     return image;
-}
-
-QByteArray encode(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (qstrcmp(format, "png") != 0)
-        writer.setQuality(95);
-    EXPECT_TRUE(writer.write(image)) << format << writer.errorString().toStdString();
-    return bytes;
-}
-
-// Qt cannot write EXIF, so the orientation tag is spliced in by hand: an APP1 segment right after the
-// JPEG's start-of-image marker holding a big-endian TIFF header and one IFD entry, Orientation (0x0112,
-// SHORT, 1 value).
-QByteArray jpegWithOrientation(const QImage& image, int orientation)
-{
-    const QByteArray jpeg = encode(image, "jpeg");
-    QByteArray tiff;
-    tiff.append("MM\x00\x2a", 4).append("\x00\x00\x00\x08", 4); // byte order, magic, first IFD at 8
-    tiff.append("\x00\x01", 2); // one entry
-    tiff.append("\x01\x12\x00\x03\x00\x00\x00\x01", 8); // tag, type SHORT, count 1
-    tiff.append(char(0)).append(char(orientation)).append("\x00\x00", 2); // value, padded to 4 bytes
-    tiff.append("\x00\x00\x00\x00", 4); // no next IFD
-    QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
-    const int length = int(payload.size()) + 2;
-    QByteArray segment("\xff\xe1", 2);
-    segment.append(char(length >> 8)).append(char(length & 0xff)).append(payload);
-    EXPECT_TRUE(jpeg.startsWith("\xff\xd8"));
-    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 bool isRed(QRgb c)
@@ -96,7 +65,7 @@ TEST(ImageLoader, ScaledDecodeStaysWithinTheBoundForEveryFormat)
 {
     const QImage source = halves(2000, 1000);
     for (const char* format : { "png", "jpeg", "tiff", "webp" }) {
-        const QByteArray bytes = encode(source, format);
+        const QByteArray bytes = encodeImage(source, format);
         const auto full = ImageLoader::loadData(bytes);
         ASSERT_TRUE(full.has_value()) << format;
         EXPECT_EQ(full->size(), QSize(2000, 1000)) << format;
@@ -113,7 +82,7 @@ TEST(ImageLoader, FormatComesFromTheContentNotTheName)
 {
     QTemporaryDir dir;
     const QString path
-        = writeTestFile(dir, QStringLiteral("really-a-png.jpg"), encode(halves(40, 20), "png"));
+        = writeTestFile(dir, QStringLiteral("really-a-png.jpg"), encodeImage(halves(40, 20), "png"));
     const auto image = ImageLoader::load(path);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(40, 20));
@@ -174,7 +143,7 @@ TEST(ImageLoader, TallCaptureBeyondQtsDefaultAllocationLimit)
         QPainter painter(&tall);
         painter.fillRect(0, 39990, 1000, 10, Qt::red);
         painter.end();
-        png = encode(tall, "png");
+        png = encodeImage(tall, "png");
     }
     {
         // Qt's limit is process-wide and the loader may have raised it already: show the plain reader
@@ -250,10 +219,11 @@ TEST(ImageLoader, OnlyRegularFilesAreOpenedAndAFifoNeverWaits)
     EXPECT_FALSE(fifo.readerWasBlocked());
 
     // A regular file reached through a link is fine.
-    const QString real = writeTestFile(dir, QStringLiteral("real.png"), encode(halves(4, 2), "png"));
+    const QString real = writeTestFile(dir, QStringLiteral("real.png"), encodeImage(halves(4, 2), "png"));
     ASSERT_TRUE(QFile::link(real, dir.filePath(QStringLiteral("link.png"))));
     EXPECT_TRUE(ImageLoader::load(dir.filePath(QStringLiteral("link.png"))).has_value());
-    EXPECT_EQ(ImageLoader::readFile(dir.filePath(QStringLiteral("link.png"))), encode(halves(4, 2), "png"));
+    EXPECT_EQ(
+        ImageLoader::readFile(dir.filePath(QStringLiteral("link.png"))), encodeImage(halves(4, 2), "png"));
 }
 
 TEST(ImageLoader, FailuresSayWhatWentWrong)
@@ -269,7 +239,7 @@ TEST(ImageLoader, FailuresSayWhatWentWrong)
     EXPECT_FALSE(ImageLoader::propertiesOfData(QByteArray("this is not an image at all")).has_value());
 
     // A PNG cut off in its pixel data.
-    const QByteArray png = encode(halves(200, 200), "png");
+    const QByteArray png = encodeImage(halves(200, 200), "png");
     const auto truncated = ImageLoader::loadData(png.left(png.size() / 2));
     ASSERT_FALSE(truncated.has_value());
     EXPECT_EQ(truncated.error().kind, ImageError::Kind::Decode);

@@ -17,8 +17,11 @@ ColorWell::ColorWell(const QString& title, bool withOpacity, Binding<QColor> col
     setObjectName(title);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(title));
-    row->addStretch(1);
+    // An untitled well is its swatch alone, for rows that place their own caption beside it.
+    if (!title.isEmpty()) {
+        row->addWidget(new QLabel(title));
+        row->addStretch(1);
+    }
     m_swatch = new QToolButton;
     m_swatch->setAccessibleName(title);
     m_swatch->setFixedSize(44, 24);

@@ -19,7 +19,9 @@ SegmentedControl::SegmentedControl(
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
-    stack->addWidget(new QLabel(title));
+    // An untitled control is its segments alone.
+    if (!title.isEmpty())
+        stack->addWidget(new QLabel(title));
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     m_group = new QButtonGroup(this);

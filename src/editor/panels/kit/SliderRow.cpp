@@ -27,7 +27,8 @@ SliderRow::SliderRow(const QString& title, bool percent, const QString& suffix, 
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel(title));
+    m_title = new QLabel(title);
+    line->addWidget(m_title);
     line->addStretch(1);
     m_text = new QLabel;
     m_text->setFont(InspectorFonts::digits());
@@ -64,6 +65,18 @@ void SliderRow::refresh()
         return;
     const QSignalBlocker blocker(m_slider);
     m_slider->setValue(positionOf(value));
+}
+
+void SliderRow::makeCompact()
+{
+    // Title and value in the caption size, the title secondary, the slider small and closer.
+    m_title->setFont(InspectorFonts::caption());
+    m_title->setForegroundRole(QPalette::PlaceholderText);
+    QFont digits = InspectorFonts::digits();
+    digits.setPixelSize(InspectorFonts::caption().pixelSize());
+    m_text->setFont(digits);
+    layout()->setSpacing(3);
+    m_slider->setFixedHeight(16);
 }
 
 QString SliderRow::valueText() const

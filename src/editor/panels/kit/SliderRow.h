@@ -20,6 +20,8 @@ public:
         Binding<double> value, QWidget* parent = nullptr);
 
     void refresh() override;
+    // The small look of rows set beside another control: caption-sized texts, a smaller slider.
+    void makeCompact();
 
     QSlider* slider() const { return m_slider; }
     QString valueText() const;
@@ -33,6 +35,7 @@ private:
     QString m_suffix;
     double m_lower;
     double m_upper;
+    QLabel* m_title = nullptr;
     QLabel* m_text = nullptr;
     QSlider* m_slider = nullptr;
 };
