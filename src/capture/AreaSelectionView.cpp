@@ -1,6 +1,6 @@
 #include "capture/AreaSelectionView.h"
 
-#include "platform/dialogs/MessageBoxAlertPresenter.h"
+#include "platform/dialogs/AlertPresenter.h"
 #include "platform/geometry/Flip.h"
 
 #include <QCursor>
@@ -82,11 +82,10 @@ AreaSelectionModel::Key keyOf(const QKeyEvent& event)
 // afterwards.
 class AreaSelectionView::KeyboardFreeAlerts final : public AlertPresenter {
 public:
-    explicit KeyboardFreeAlerts(AreaSelectionView& view)
+    KeyboardFreeAlerts(AreaSelectionView& view, AlertPresenter& inner)
         : m_view(view)
+        , m_inner(inner)
     { }
-
-    AlertPresenter* inner = &MessageBoxAlertPresenter::shared();
 
     AlertResponse run(const Alert& alert, QWidget*) override
     {
@@ -95,7 +94,7 @@ public:
         m_view.resignKey();
         const bool shown = m_view.isVisible();
         m_view.hide();
-        const AlertResponse response = inner->run(alert, &m_view);
+        const AlertResponse response = m_inner.run(alert, &m_view);
         if (shown) {
             m_view.show();
             m_view.becomeKey();
@@ -105,12 +104,13 @@ public:
 
 private:
     AreaSelectionView& m_view;
+    AlertPresenter& m_inner;
 };
 
-AreaSelectionView::AreaSelectionView(QWidget* parent)
+AreaSelectionView::AreaSelectionView(AlertPresenter& alerts, QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint)
-    , m_alerts(std::make_unique<KeyboardFreeAlerts>(*this))
+    , m_alerts(std::make_unique<KeyboardFreeAlerts>(*this, alerts))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -136,11 +136,6 @@ void AreaSelectionView::setBackdrop(QImage backdrop)
 {
     m_backdrop = std::move(backdrop);
     update();
-}
-
-void AreaSelectionView::setAlertPresenter(AlertPresenter* alerts)
-{
-    m_alerts->inner = alerts ? alerts : &MessageBoxAlertPresenter::shared();
 }
 
 void AreaSelectionView::setPreviewImage(std::optional<QImage> image)

@@ -10,13 +10,16 @@
 
 namespace glimplet {
 
+class AlertPresenter;
+
 // The area selector's overlay on one display: a full-screen window above everything that dims the display
 // and lets the user drag, move and confirm an area. What it decides lives in its model; the widget turns
 // Qt's events into the model's y-up view space and draws the model's state.
 class AreaSelectionView final : public QWidget {
     Q_OBJECT
 public:
-    explicit AreaSelectionView(QWidget* parent = nullptr);
+    // Alerts go to `alerts`; they are run with the keyboard let go, so their fields can be typed in.
+    explicit AreaSelectionView(AlertPresenter& alerts, QWidget* parent = nullptr);
     ~AreaSelectionView() override;
 
     AreaSelectionModel& model() { return m_model; }
@@ -26,9 +29,6 @@ public:
     // see-through; without one the overlay is translucent.
     void setBackdrop(QImage backdrop);
     bool hasBackdrop() const { return !m_backdrop.isNull(); }
-
-    // Where alerts go; they are run with the keyboard let go, so their fields can be typed in.
-    void setAlertPresenter(AlertPresenter* alerts);
 
     // The display's still picture for the magnifier and smart snap, or none when it could not be taken.
     void setPreviewImage(std::optional<QImage> image);

@@ -112,8 +112,11 @@ QString message(const DemoCaptureError& error)
     return std::visit(Describe {}, error);
 }
 
-CaptureService::CaptureService(AppSettings& settings, std::optional<QString> libraryDirectory, QObject* parent)
+CaptureService::CaptureService(AppSettings& settings, CaptureEnvironment environment,
+    CaptureOverlayFactory& overlays, std::optional<QString> libraryDirectory, QObject* parent)
     : QObject(parent)
+    , m_environment(environment)
+    , m_overlays(overlays)
     , m_settings(settings)
     , m_libraryDirectory(std::move(libraryDirectory))
     , m_birthTime([](const QFileInfo& info) { return info.birthTime(); })

@@ -1,22 +1,23 @@
 #pragma once
 
+#include "analytics/UsageEvent.h"
 #include "capture/CaptureEnvironment.h"
 #include "capture/CaptureError.h"
+#include "capture/CaptureOverlayFactory.h"
 #include "capture/CaptureResult.h"
 #include "capture/RepeatedCaptureTarget.h"
 #include "core/CaptureItem.h"
 #include "core/CaptureMode.h"
 #include "platform/files/FileOps.h"
+#include "platform/x11/ScreenSource.h"
 
+#include <QCoroTask>
 #include <QFileInfo>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
-
-#include <QCoroTask>
-
 #include <chrono>
 #include <expected>
 #include <functional>
@@ -38,9 +39,11 @@ QString message(const DemoCaptureError& error);
 class CaptureService : public QObject {
     Q_OBJECT
 public:
-    // `libraryDirectory` replaces the standard captures folder when given.
-    explicit CaptureService(
-        AppSettings& settings, std::optional<QString> libraryDirectory = std::nullopt, QObject* parent = nullptr);
+    // The flows reach the screens, the clock and the rest through `environment`, and show the overlays that
+    // `overlays` makes; both outlive the service. `libraryDirectory` replaces the standard captures folder
+    // when given.
+    CaptureService(AppSettings& settings, CaptureEnvironment environment, CaptureOverlayFactory& overlays,
+        std::optional<QString> libraryDirectory = std::nullopt, QObject* parent = nullptr);
     ~CaptureService() override;
 
     AppSettings& settings() const { return m_settings; }
@@ -70,9 +73,7 @@ public:
 
     // Capture requests. Their flows are in CaptureServiceFlows.cpp and CaptureServiceSessions.cpp.
 
-    // What the flows reach outside the service; CaptureEnvironment::system() until set.
-    void setEnvironment(CaptureEnvironment environment);
-    const CaptureEnvironment& environment();
+    const CaptureEnvironment& environment() const { return m_environment; }
 
     // Starts a capture of `mode`. A single capture reports at most one result; a repeated-capture session
     // reports each shot and ends with one failure. A request superseded by a later one never reports.
@@ -167,7 +168,7 @@ private:
     bool isCurrentSession(QUuid sessionID) const { return m_repeatedSessionID == sessionID; }
 
     CaptureEnvironment m_environment;
-    bool m_hasEnvironment = false;
+    CaptureOverlayFactory& m_overlays;
     std::shared_ptr<WindowSelectionController> m_windowSelector;
     std::shared_ptr<DisplaySelectionController> m_displaySelector;
     std::shared_ptr<AreaSelectionController> m_areaSelector;

@@ -2,11 +2,16 @@
 // scrolling, quick-GIF, window and full-screen flows. Repeated-capture sessions are in
 // CaptureServiceSessions.cpp.
 
+#include "analytics/UsageRecorder.h"
 #include "capture/CaptureFile.h"
 #include "capture/CaptureService.h"
-#include "capture/NullCaptureOverlays.h"
 #include "capture/WindowCandidates.h"
 #include "core/AppSettings.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Timer.h"
+#include "platform/x11/DisplayLocator.h"
+#include "platform/x11/ScreenAccess.h"
+#include "platform/x11/ScreenSource.h"
 
 #include <QDir>
 #include <QPointer>
@@ -74,29 +79,14 @@ bool isUsableBounds(const QRectF& r)
 
 // ---- Environment ----
 
-void CaptureService::setEnvironment(CaptureEnvironment environment)
-{
-    m_environment = std::move(environment);
-    m_hasEnvironment = true;
-}
-
-const CaptureEnvironment& CaptureService::environment()
-{
-    // Made on first use: reading the X server is not free, and many services never capture.
-    if (!m_hasEnvironment)
-        setEnvironment(CaptureEnvironment::system());
-    return m_environment;
-}
-
 QDateTime CaptureService::now() const
 {
-    return m_environment.clock ? m_environment.clock->wallNow() : QDateTime::currentDateTime();
+    return m_environment.clock.wallNow();
 }
 
 void CaptureService::recordUsage(const UsageEvent& event) const
 {
-    if (m_environment.recordUsage)
-        m_environment.recordUsage(event);
+    m_environment.analytics.record(event);
 }
 
 // ---- Entry ----
@@ -108,7 +98,6 @@ void CaptureService::capture(CaptureMode mode, CaptureCompletion completion)
         return;
     }
     cancelPendingCapture();
-    environment();
 
     const QUuid requestID = QUuid::createUuid();
     m_activeCaptureID = requestID;
@@ -120,9 +109,8 @@ void CaptureService::capture(CaptureMode mode, CaptureCompletion completion)
         CaptureRequest { requestID, mode, timerEnabled, multishot, std::move(completion) });
     const CaptureCompletion deliver = deliveryCallback(request, false);
 
-    // Without a screen source there is no screen to read either.
-    ScreenAccess* access = m_environment.access.get();
-    if (!access || !m_environment.screens || (!access->preflight() && !access->request())) {
+    ScreenAccess& access = m_environment.access;
+    if (!access.preflight() && !access.request()) {
         deliver(std::unexpected(CaptureError::screenRecordingPermissionDenied()));
         return;
     }
@@ -222,8 +210,7 @@ void CaptureService::cancelPendingCapture()
 
 CaptureOverlayFactory& CaptureService::overlays() const
 {
-    static NullCaptureOverlays none;
-    return m_environment.overlays ? *m_environment.overlays : none;
+    return m_overlays;
 }
 
 void CaptureService::beginAreaSelector(const QString& instruction, bool allowExactSize, bool allowPrecision,
@@ -295,11 +282,10 @@ void CaptureService::runOnceUncovered(std::chrono::milliseconds pause, std::func
 {
     // A request that was replaced in the meantime takes no picture: it could only show the next request's
     // overlay.
-    [](QPointer<CaptureService> self, std::optional<QUuid> expected, std::shared_ptr<ScreenSource> screens,
-        std::shared_ptr<Timer> timer, std::chrono::milliseconds pause,
-        std::function<void()> step) -> QCoro::Task<> {
-        co_await screens->waitForHiddenWindows();
-        co_await sleepFor(*timer, pause);
+    [](QPointer<CaptureService> self, std::optional<QUuid> expected, ScreenSource& screens, Timer& timer,
+        std::chrono::milliseconds pause, std::function<void()> step) -> QCoro::Task<> {
+        co_await screens.waitForHiddenWindows();
+        co_await sleepFor(timer, pause);
         if (self && self->m_activeCaptureID == expected)
             step();
     }(QPointer(this), m_activeCaptureID, m_environment.screens, m_environment.timer, pause, std::move(step));
@@ -391,8 +377,8 @@ QCoro::Task<> CaptureService::takeShot(RepeatedCaptureTarget target, bool exclud
 {
     QPointer self(this);
     const auto expected = m_activeCaptureID;
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
+    ScreenSource& screens = m_environment.screens;
+    auto content = co_await screens.shareableContent();
     // A request that is gone takes no picture.
     if (!self || m_activeCaptureID != expected)
         co_return;
@@ -405,7 +391,7 @@ QCoro::Task<> CaptureService::takeShot(RepeatedCaptureTarget target, bool exclud
         completion(std::unexpected(shot.error()));
         co_return;
     }
-    auto image = co_await screens->captureImage(shot->first, shot->second);
+    auto image = co_await screens.captureImage(shot->first, shot->second);
     if (self)
         self->writeCapturedImage(std::move(image), shot->first.pointPixelScale, destination, completion);
 }
@@ -556,8 +542,8 @@ QCoro::Task<> CaptureService::chooseWindow(std::function<void(WindowSelectionCon
 {
     QPointer self(this);
     const auto expected = m_activeCaptureID;
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
+    ScreenSource& screens = m_environment.screens;
+    auto content = co_await screens.shareableContent();
     if (!self)
         co_return;
     // A request that was cancelled or replaced while the windows were listed shows no picker.
@@ -567,7 +553,7 @@ QCoro::Task<> CaptureService::chooseWindow(std::function<void(WindowSelectionCon
         handler(std::unexpected(fromScreenError(content.error())));
         co_return;
     }
-    auto candidates = windowCandidates(*content, onScreenWindowNumbers(*screens), m_environment.ownProcessID);
+    auto candidates = windowCandidates(*content, onScreenWindowNumbers(screens), m_environment.ownProcessID);
     if (candidates.empty()) {
         handler(std::unexpected(
             CaptureError::failed(QStringLiteral("Glimplet could not find a window to capture."))));
@@ -594,10 +580,10 @@ QCoro::Task<> CaptureService::captureChosenWindow(
     QPointer self(this);
     const auto expected = m_activeCaptureID;
     // The picker's panels are going; give the screen a moment to show the window without them.
-    auto screens = m_environment.screens;
-    auto timer = m_environment.timer;
-    co_await screens->waitForHiddenWindows();
-    co_await sleepFor(*timer, 120ms);
+    ScreenSource& screens = m_environment.screens;
+    Timer& timer = m_environment.timer;
+    co_await screens.waitForHiddenWindows();
+    co_await sleepFor(timer, 120ms);
     // A request replaced during the pause starts no countdown and takes no picture.
     if (!self || m_activeCaptureID != expected)
         co_return;
@@ -624,7 +610,7 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
     if (content.displays.size() == 1)
         co_return content.displays.front().displayID;
 
-    auto screens = m_environment.screens;
+    ScreenSource& screens = m_environment.screens;
     std::vector<DisplaySelectionPreview> previews;
     for (std::size_t i = 0; i < content.displays.size(); ++i) {
         // Copies, not references: this coroutine's locals must not point into its own parameters.
@@ -638,7 +624,7 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
         configuration.height = scaledPixelLength(bounds.height(), s);
         configuration.showsCursor = false;
         const ContentFilter filter = displayContentFilter(display, content, false);
-        auto image = co_await screens->captureImage(filter, configuration);
+        auto image = co_await screens.captureImage(filter, configuration);
         if (!self || self->m_activeCaptureID != expected)
             co_return std::nullopt;
         previews.push_back({ display.displayID, bounds, image ? *image : QImage(), int(i) + 1 });
@@ -652,9 +638,9 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
     if (!self || !chosen)
         co_return std::nullopt;
     // The picture of the chosen display must not show the picker, nor the hole it leaves.
-    auto timer = m_environment.timer;
-    co_await screens->waitForHiddenWindows();
-    co_await sleepFor(*timer, kUncoveredPause);
+    Timer& timer = m_environment.timer;
+    co_await screens.waitForHiddenWindows();
+    co_await sleepFor(timer, kUncoveredPause);
     if (!self || self->m_activeCaptureID != expected)
         co_return std::nullopt;
     co_return chosen;
@@ -666,8 +652,8 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseFullScreenDisplay(
     QPointer self(this);
     if (!expected)
         co_return std::nullopt;
-    auto screens = m_environment.screens;
-    auto content = co_await screens->shareableContent();
+    ScreenSource& screens = m_environment.screens;
+    auto content = co_await screens.shareableContent();
     if (!self)
         co_return std::nullopt;
     if (!content) {

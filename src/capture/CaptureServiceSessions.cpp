@@ -5,6 +5,7 @@
 #include "capture/CaptureService.h"
 #include "core/AppSettings.h"
 #include "platform/geometry/Flip.h"
+#include "platform/x11/DisplayLocator.h"
 
 #include <QDir>
 #include <QPointer>
@@ -66,8 +67,7 @@ QCoro::Task<> CaptureService::startRepeatedFullScreen(
 void CaptureService::beginRepeatedSession(
     const RepeatedCaptureTarget& target, const CaptureCompletion& completion)
 {
-    const std::vector<ShareableDisplay> displays
-        = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
+    const std::vector<ShareableDisplay> displays = m_environment.displays.displays();
     const auto displayWithID = [&](quint32 id) -> const ShareableDisplay* {
         const auto found = std::find_if(
             displays.begin(), displays.end(), [&](const auto& d) { return d.displayID == id; });
@@ -81,7 +81,7 @@ void CaptureService::beginRepeatedSession(
         region = area->sourceRect;
     } else if (const auto* window = std::get_if<RepeatedCaptureTarget::Window>(&target.kind)) {
         // The panel goes where the user is looking: the display under the pointer, else the main one.
-        const QPointF pointer = m_environment.pointerLocation ? m_environment.pointerLocation() : QPointF();
+        const QPointF pointer = m_environment.displays.pointerLocation();
         const auto underPointer = std::find_if(displays.begin(), displays.end(),
             [&](const auto& d) { return Flip::pointerInRect(pointer, d.frame, true); });
         if (underPointer != displays.end()) {

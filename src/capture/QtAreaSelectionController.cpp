@@ -42,10 +42,11 @@ struct QtAreaSelectionController::Backdrops {
 };
 
 QtAreaSelectionController::QtAreaSelectionController(
-    std::shared_ptr<ScreenSource> screens, RecordUsage recordUsage, qint64 ownProcessID)
-    : m_screens(std::move(screens))
+    ScreenSource& screens, RecordUsage recordUsage, AlertPresenter& alerts, qint64 ownProcessID)
+    : m_screens(screens)
     , m_recordUsage(std::move(recordUsage))
     , m_ownProcessID(ownProcessID)
+    , m_alerts(alerts)
 { }
 
 QtAreaSelectionController::~QtAreaSelectionController()
@@ -76,9 +77,9 @@ QCoro::Task<> QtAreaSelectionController::present(Options options, int generation
     // Without a compositing manager a window cannot be see-through, so each overlay shows its display as
     // it was a moment before, dimmed.
     X11Connection* x11 = X11Connection::application();
-    if (m_screens && x11 && !x11->compositorRunning()) {
+    if (x11 && !x11->compositorRunning()) {
         QPointer<QtAreaSelectionController> self(this);
-        auto content = co_await m_screens->shareableContent();
+        auto content = co_await m_screens.shareableContent();
         if (!self || generation != m_generation)
             co_return;
         if (content) {
@@ -91,7 +92,7 @@ QCoro::Task<> QtAreaSelectionController::present(Options options, int generation
                 configuration.height = std::max(1, display->pixelFrame.height());
                 configuration.showsCursor = false;
                 const ContentFilter filter = ContentFilter::display(*display);
-                auto image = co_await m_screens->captureImage(filter, configuration);
+                auto image = co_await m_screens.captureImage(filter, configuration);
                 if (!self || generation != m_generation)
                     co_return;
                 if (image)
@@ -116,7 +117,7 @@ void QtAreaSelectionController::openPanels(const Options& options, const Backdro
         const QRectF frame = space.frame(*screen);
         const QRectF visible = space.visibleFrame(*screen);
 
-        auto* view = new AreaSelectionView;
+        auto* view = new AreaSelectionView(m_alerts);
         AreaSelectionModel& model = view->model();
         model.instruction = options.instruction;
         model.allowExactSize = options.allowExactSize;
@@ -128,7 +129,6 @@ void QtAreaSelectionController::openPanels(const Options& options, const Backdro
         model.bounds = QRectF(0, 0, frame.width(), frame.height());
         model.safeArea
             = QRectF(visible.x() - frame.x(), visible.y() - frame.y(), visible.width(), visible.height());
-        view->setAlertPresenter(m_alerts);
         if (const auto backdrop = backdrops.images.find(placement.displayID);
             backdrop != backdrops.images.end())
             view->setBackdrop(backdrop->second);
@@ -201,15 +201,10 @@ void QtAreaSelectionController::capturePrecisionPreview(AreaSelectionView* view)
 QCoro::Task<> QtAreaSelectionController::loadPreview(
     QPointer<AreaSelectionView> view, quint32 displayID, QSize pixels, std::vector<quint32> overlayWindows)
 {
-    if (!m_screens) {
-        if (view)
-            view->setPreviewImage(std::nullopt);
-        co_return;
-    }
-    // The screen source outlives the controller only through this reference.
-    const std::shared_ptr<ScreenSource> screens = m_screens;
+    // The screen source outlives the controller; the controller may go while this waits.
+    ScreenSource& screens = m_screens;
     const qint64 ownProcess = m_ownProcessID;
-    auto content = co_await screens->shareableContent();
+    auto content = co_await screens.shareableContent();
     if (!view)
         co_return;
     if (!content) {
@@ -246,7 +241,7 @@ QCoro::Task<> QtAreaSelectionController::loadPreview(
     configuration.width = pixels.width();
     configuration.height = pixels.height();
     configuration.showsCursor = false;
-    auto image = co_await screens->captureImage(filter, configuration);
+    auto image = co_await screens.captureImage(filter, configuration);
     if (!view)
         co_return;
     if (!image) {

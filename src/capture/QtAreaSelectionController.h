@@ -34,13 +34,11 @@ public:
     using RecordUsage = std::function<void(const UsageEvent&)>;
 
     // `screens` gives the backdrops and the magnifier's pictures; `recordUsage` receives the precision
-    // events; windows of `ownProcessID` other than the overlays stay in the magnifier's picture.
+    // events; `alerts` asks the exact-size questions; windows of `ownProcessID` other than the overlays
+    // stay in the magnifier's picture.
     QtAreaSelectionController(
-        std::shared_ptr<ScreenSource> screens, RecordUsage recordUsage, qint64 ownProcessID);
+        ScreenSource& screens, RecordUsage recordUsage, AlertPresenter& alerts, qint64 ownProcessID);
     ~QtAreaSelectionController() override;
-
-    // The exact-size questions go here instead of message boxes (tests answer them).
-    void setAlertPresenter(AlertPresenter* alerts) { m_alerts = alerts; }
 
     // The overlays on screen now, in the order of the screens.
     std::vector<AreaSelectionView*> views() const;
@@ -59,10 +57,10 @@ private:
     QCoro::Task<> loadPreview(QPointer<AreaSelectionView> view, quint32 displayID, QSize pixels,
         std::vector<quint32> overlayWindows);
 
-    std::shared_ptr<ScreenSource> m_screens;
+    ScreenSource& m_screens;
     RecordUsage m_recordUsage;
     qint64 m_ownProcessID = 0;
-    AlertPresenter* m_alerts = nullptr;
+    AlertPresenter& m_alerts;
     std::vector<QPointer<AreaSelectionView>> m_views;
     // Bumped whenever the panels go, so a presentation still waiting for its backdrops gives up.
     int m_generation = 0;

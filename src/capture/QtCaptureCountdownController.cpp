@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 namespace glimplet {
 
 QtCaptureCountdownController::QtCaptureCountdownController(
-    std::shared_ptr<Timer> timer, std::function<QPointF()> pointerLocation)
-    : m_timer(std::move(timer))
+    Timer& timer, std::function<QPointF()> pointerLocation)
+    : m_timer(timer)
     , m_pointerLocation(std::move(pointerLocation))
 { }
 
@@ -69,7 +69,7 @@ void QtCaptureCountdownController::showCountdown(int seconds)
 
 void QtCaptureCountdownController::scheduleTick()
 {
-    m_tick = m_timer->schedule(1000ms, nullptr, [this] { tick(); });
+    m_tick = m_timer.schedule(1000ms, nullptr, [this] { tick(); });
 }
 
 void QtCaptureCountdownController::tick()

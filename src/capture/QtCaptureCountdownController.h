@@ -18,7 +18,7 @@ class EscapeKeyMonitor;
 class QtCaptureCountdownController final : public CaptureCountdownController {
 public:
     // `pointerLocation` gives the pointer in global points.
-    QtCaptureCountdownController(std::shared_ptr<Timer> timer, std::function<QPointF()> pointerLocation);
+    QtCaptureCountdownController(Timer& timer, std::function<QPointF()> pointerLocation);
     ~QtCaptureCountdownController() override;
 
     // The number shown now.
@@ -35,7 +35,7 @@ private:
     void scheduleTick();
     void tick();
 
-    std::shared_ptr<Timer> m_timer;
+    Timer& m_timer;
     std::function<QPointF()> m_pointerLocation;
     int m_count = 3;
     TimerHandle m_tick;

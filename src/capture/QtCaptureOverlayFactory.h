@@ -4,14 +4,14 @@
 #include "capture/CaptureOverlayFactory.h"
 #include "capture/NullCaptureOverlays.h"
 
+#include <QPointF>
+#include <functional>
+
 namespace glimplet {
 
 // The overlays the application shows on the desktop: the pickers, the countdown and the repeated-capture
-// panel as widgets on the screens Qt knows.
-//
-// It takes what the overlays reach outside themselves (the pointer, the timer, the screens, the analytics)
-// from the capture environment it is given; that environment's own overlay factory is not kept, so handing
-// this factory back into the same environment makes no cycle.
+// panel as widgets on the screens Qt knows. They reach the pointer, the timer, the screens, the analytics
+// and the alerts through the capture environment it is given.
 class QtCaptureOverlayFactory final : public CaptureOverlayFactory {
 public:
     explicit QtCaptureOverlayFactory(CaptureEnvironment environment);
@@ -27,9 +27,9 @@ public:
     std::shared_ptr<RepeatedCaptureControls> makeRepeatedControls(
         std::shared_ptr<RepeatedCaptureModel> model) override;
 
-    const CaptureEnvironment& environment() const { return m_environment; }
-
 private:
+    std::function<QPointF()> pointerLocation() const;
+
     CaptureEnvironment m_environment;
     // Stands in for the overlays that are not drawn yet.
     NullCaptureOverlays m_missing;

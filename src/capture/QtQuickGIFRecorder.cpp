@@ -1,8 +1,12 @@
 #include "capture/QtQuickGIFRecorder.h"
 
+#include "analytics/UsageRecorder.h"
 #include "capture/FloatingPanel.h"
 #include "capture/RecordingExclusions.h"
 #include "capture/ScreenFrame.h"
+#include "platform/async/Clock.h"
+#include "platform/x11/DisplayLocator.h"
+#include "platform/x11/ScreenSource.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -149,8 +153,7 @@ void QtQuickGIFRecorder::start(AreaSelection selection, bool hideDesktopIcons)
 QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopIcons)
 {
     QPointer guard(this);
-    const auto displays
-        = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
+    const auto displays = m_environment.displays.displays();
     const auto shown = std::find_if(displays.begin(), displays.end(),
         [&](const ShareableDisplay& d) { return d.displayID == selection.displayID; });
     if (shown == displays.end()) {
@@ -159,11 +162,7 @@ QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopI
     }
     showControls(*shown, selection.sourceRect);
 
-    if (!m_environment.screens) {
-        fail(CaptureError::failed(kDisplayGone));
-        co_return;
-    }
-    auto content = co_await m_environment.screens->shareableContent();
+    auto content = co_await m_environment.screens.shareableContent();
     if (!guard || ended())
         co_return;
     if (!content) {
@@ -335,8 +334,7 @@ QCoro::Task<> QtQuickGIFRecorder::finish(double stopTime)
         complete(std::unexpected(CaptureError::failed(finished.error().message())));
         co_return;
     }
-    if (m_environment.recordUsage)
-        m_environment.recordUsage(UsageEvent::gif(finished->duration, m_reachedTimeLimit));
+    m_environment.analytics.record(UsageEvent::gif(finished->duration, m_reachedTimeLimit));
     complete(QUrl::fromLocalFile(finished->path));
 }
 

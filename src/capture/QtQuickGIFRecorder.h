@@ -4,7 +4,9 @@
 #include "capture/GIFSampleSink.h"
 #include "capture/QuickGIFRecorder.h"
 #include "capture/ScreenStream.h"
+#include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
+#include "platform/x11/ShareableContent.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -30,7 +32,7 @@ public:
     static constexpr int kSecondsLimit = 70;
 
     // Reads displays and shareable content from `environment.screens`/`displays`, times itself with its
-    // timer and clock, and records usage through `recordUsage`. `streams` makes the screen stream.
+    // timer and clock, and records usage through its analytics. `streams` makes the screen stream.
     QtQuickGIFRecorder(QString destination, CaptureCompletion completion, CaptureEnvironment environment,
         ScreenStreamFactory streams);
     ~QtQuickGIFRecorder() override;
@@ -63,8 +65,8 @@ private:
     void complete(CaptureResult result);
     void setLabel(const QString& text);
     bool ended() const { return m_completed; }
-    Clock& clock() const { return m_environment.clock ? *m_environment.clock : Clock::system(); }
-    Timer& timer() const { return m_environment.timer ? *m_environment.timer : Timer::system(); }
+    Clock& clock() const { return m_environment.clock; }
+    Timer& timer() const { return m_environment.timer; }
 
     CaptureEnvironment m_environment;
     ScreenStreamFactory m_streams;

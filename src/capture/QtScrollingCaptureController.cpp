@@ -4,6 +4,8 @@
 #include "capture/RecordingExclusions.h"
 #include "capture/ScrollCaptureFocusView.h"
 #include "capture/ScrollingCaptureControlView.h"
+#include "platform/x11/DisplayLocator.h"
+#include "platform/x11/ScreenSource.h"
 #include "platform/x11/X11Connection.h"
 
 #include <cmath>
@@ -49,11 +51,7 @@ QCoro::Task<> QtScrollingCaptureController::start(AreaSelection selection, bool 
 QCoro::Task<> QtScrollingCaptureController::begin(AreaSelection selection, bool hideDesktopIcons)
 {
     QPointer guard(this);
-    if (!m_environment.screens) {
-        complete(std::unexpected(CaptureError::failed(QStringLiteral("Scrolling capture is not ready."))));
-        co_return;
-    }
-    auto content = co_await m_environment.screens->shareableContent();
+    auto content = co_await m_environment.screens.shareableContent();
     // A capture cancelled while the content was on its way shows nothing more.
     if (!guard || m_ended)
         co_return;
@@ -96,8 +94,7 @@ QCoro::Task<> QtScrollingCaptureController::begin(AreaSelection selection, bool 
 
 std::optional<ShareableDisplay> QtScrollingCaptureController::screenOf(quint32 displayID) const
 {
-    const auto displays
-        = m_environment.displays ? m_environment.displays() : std::vector<ShareableDisplay> {};
+    const auto displays = m_environment.displays.displays();
     for (const ShareableDisplay& display : displays) {
         if (display.displayID == displayID)
             return display;
@@ -221,12 +218,12 @@ QCoro::Task<> QtScrollingCaptureController::captureLoop(
 
 QCoro::Task<std::expected<QImage, CaptureError>> QtScrollingCaptureController::captureFrame()
 {
-    if (!m_filter || !m_configuration || !m_environment.screens)
+    if (!m_filter || !m_configuration)
         co_return std::unexpected(CaptureError::failed(QStringLiteral("Scrolling capture is not ready.")));
     ContentFilter filter = *m_filter;
     ScreenshotConfiguration configuration = *m_configuration;
-    auto screens = m_environment.screens;
-    auto image = co_await screens->captureImage(filter, configuration);
+    ScreenSource& screens = m_environment.screens;
+    auto image = co_await screens.captureImage(filter, configuration);
     if (!image)
         co_return std::unexpected(CaptureError::failed(image.error().message));
     if (image->isNull())

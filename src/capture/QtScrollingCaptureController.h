@@ -6,6 +6,9 @@
 #include "capture/ScrollingCaptureControlView.h"
 #include "capture/ScrollingCaptureController.h"
 #include "capture/ScrollingCaptureModel.h"
+#include "platform/async/Clock.h"
+#include "platform/async/Timer.h"
+#include "platform/x11/ShareableContent.h"
 
 #include <QObject>
 #include <QPointer>
@@ -57,8 +60,8 @@ private:
     // Hides the panel and the overlay and lets them go once the event in progress is handled.
     void removeWidgets();
     void complete(CaptureResult result);
-    Clock& clock() const { return m_environment.clock ? *m_environment.clock : Clock::system(); }
-    Timer& timer() const { return m_environment.timer ? *m_environment.timer : Timer::system(); }
+    Clock& clock() const { return m_environment.clock; }
+    Timer& timer() const { return m_environment.timer; }
 
     CaptureEnvironment m_environment;
     ScrollingCaptureModel* m_model;

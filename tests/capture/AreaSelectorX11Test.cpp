@@ -1,7 +1,7 @@
 #include "capture/AreaSelectionView.h"
 #include "capture/QtAreaSelectionController.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11ScreenSource.h"
+#include "support/LiveCaptureEnvironment.h"
 #include "support/X11FakeInput.h"
 
 #include <QGuiApplication>
@@ -13,14 +13,14 @@ namespace glimplet {
 namespace {
 
 struct Selector {
+    LiveCaptureEnvironment live;
     std::shared_ptr<QtAreaSelectionController> controller;
     std::vector<AreaSelectionController::Result> results;
 
     Selector()
     {
         controller = std::make_shared<QtAreaSelectionController>(
-            std::shared_ptr<ScreenSource>(X11ScreenSource::create()), [](const UsageEvent&) {},
-            QCoreApplication::applicationPid());
+            *live.screens, [](const UsageEvent&) {}, live.alerts, QCoreApplication::applicationPid());
         controller->begin(QStringLiteral("Drag to capture an area  •  Esc to cancel"), true, true, false,
             false, [this](AreaSelectionController::Result result) { results.push_back(std::move(result)); });
     }

@@ -19,7 +19,7 @@ using Result = CaptureCountdownController::Result;
 struct CountdownFixture {
     std::shared_ptr<FakeTimer> timer = std::make_shared<FakeTimer>();
     std::shared_ptr<QtCaptureCountdownController> controller = std::make_shared<QtCaptureCountdownController>(
-        timer, [] { return QGuiApplication::primaryScreen()->geometry().center(); });
+        *timer, [] { return QGuiApplication::primaryScreen()->geometry().center(); });
     std::vector<Result> results;
     CaptureCountdownController::Completion record()
     {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "analytics/UsageRecorder.h"
 #include "capture/CaptureService.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
+#include "support/FakeAlertPresenter.h"
 #include "support/FakeCaptureOverlays.h"
 #include "support/FakeClock.h"
+#include "support/FakeDisplayLocator.h"
 #include "support/FakeScreenSource.h"
 #include "support/FakeTimer.h"
 
@@ -67,6 +70,26 @@ struct Answers {
     }
 };
 
+// The capture events recorded, as "area started", "window completed timer multishot" and so on.
+class CaptureUsageTexts final : public UsageRecorder {
+public:
+    void record(const UsageEvent& event) override
+    {
+        const auto* capture = std::get_if<UsageEvent::Capture>(&event.kind);
+        if (!capture)
+            return;
+        std::string text = describe(capture->mode) + " " + toRaw(capture->result).toStdString();
+        if (capture->timer)
+            text += " timer";
+        if (capture->multishot)
+            text += " multishot";
+        texts.push_back(text);
+    }
+    bool isEnabled() const override { return true; }
+
+    std::vector<std::string> texts;
+};
+
 // A capture service on fake screens, overlays, timer and clock, in a captures folder of its own. The usage
 // events it records read "area started", "window completed timer multishot" and so on.
 struct CaptureFlowHarness {
@@ -74,28 +97,19 @@ struct CaptureFlowHarness {
 
     CaptureFlowHarness()
     {
-        service = std::make_unique<CaptureService>(settings, capturesFolder());
-        CaptureEnvironment environment;
-        environment.screens = screens;
-        environment.access = access;
-        environment.overlays = overlays;
-        environment.timer = timer;
-        environment.clock = clock;
-        environment.recordUsage = [this](const UsageEvent& event) {
-            const auto* capture = std::get_if<UsageEvent::Capture>(&event.kind);
-            if (!capture)
-                return;
-            std::string text = describe(capture->mode) + " " + toRaw(capture->result).toStdString();
-            if (capture->timer)
-                text += " timer";
-            if (capture->multishot)
-                text += " multishot";
-            events.push_back(text);
-        };
-        environment.displays = [this] { return screens->content.displays; };
-        environment.pointerLocation = [this] { return pointer; };
-        environment.ownProcessID = kOwnProcess;
-        service->setEnvironment(environment);
+        service = std::make_unique<CaptureService>(settings, environment(), *overlays, capturesFolder());
+    }
+
+    CaptureEnvironment environment()
+    {
+        return { .screens = *screens,
+            .access = *access,
+            .displays = displays,
+            .timer = *timer,
+            .clock = *clock,
+            .analytics = usage,
+            .alerts = alerts,
+            .ownProcessID = kOwnProcess };
     }
 
     QString capturesFolder() const { return folder.filePath(QStringLiteral("Captures")); }
@@ -177,8 +191,10 @@ struct CaptureFlowHarness {
     std::shared_ptr<FakeCaptureOverlays> overlays = std::make_shared<FakeCaptureOverlays>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeTimer> timer = std::make_shared<FakeTimer>(clock.get());
-    QPointF pointer { 10, 10 };
-    std::vector<std::string> events;
+    FakeDisplayLocator displays { [this] { return screens->content.displays; } };
+    FakeAlertPresenter alerts;
+    CaptureUsageTexts usage;
+    std::vector<std::string>& events = usage.texts;
     std::unique_ptr<CaptureService> service;
 };
 

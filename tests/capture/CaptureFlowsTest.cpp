@@ -372,8 +372,8 @@ TEST_F(CaptureFlowsTest, ACapturesFolderThatCannotBeMadeFailsTheLaunch)
     QFile blocker(h.folder.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    CaptureService service(h.settings, blocker.fileName() + QStringLiteral("/Captures"));
-    service.setEnvironment(h.service->environment());
+    CaptureService service(
+        h.settings, h.environment(), *h.overlays, blocker.fileName() + QStringLiteral("/Captures"));
     std::vector<CaptureResult> results;
     service.capture(CaptureMode::area, [&](CaptureResult result) { results.push_back(result); });
     ASSERT_EQ(results.size(), 1u);
@@ -431,9 +431,8 @@ TEST_F(CaptureFlowsTest, WithoutOverlaysEveryFlowEndsWithAnAnswer)
 {
     h.addDisplays(2);
     h.addWindow();
-    CaptureEnvironment environment = h.service->environment();
-    environment.overlays = std::make_shared<NullCaptureOverlays>();
-    h.service->setEnvironment(environment);
+    static NullCaptureOverlays none;
+    h.service = std::make_unique<CaptureService>(h.settings, h.environment(), none, h.capturesFolder());
     h.settings.setCaptureTimerEnabled(true);
 
     const auto answersOf = [&](CaptureMode mode) {
@@ -472,7 +471,7 @@ TEST_F(CaptureFlowsTest, AWindowSessionPutsItsPanelOnTheDisplayUnderThePointer)
         { QPointF(-50, -50), 1, QRectF(100, 100, 400, 300) }, // off every screen: the main display
     };
     for (const Case& c : cases) {
-        h.pointer = c.pointer;
+        h.displays.pointer = c.pointer;
         Answers answers;
         h.capture(CaptureMode::window, answers);
         h.window().pick(0);

@@ -4,7 +4,7 @@
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageDensity.h"
-
+#include "support/FakeCaptureEnvironment.h"
 #include "support/FullDisk.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryDataHome.h"
@@ -13,9 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QThread>
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 using namespace glimplet;
@@ -45,7 +43,8 @@ protected:
     TemporaryDataHome home;
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
-    CaptureService service { settings };
+    FakeCaptureEnvironment fakes;
+    CaptureService service { settings, fakes.environment(), fakes.overlays };
 };
 
 QDateTime at(int minute) { return QDateTime(QDate(2025, 3, 7), QTime(14, minute), Qt::UTC); }
@@ -55,7 +54,8 @@ QDateTime at(int minute) { return QDateTime(QDate(2025, 3, 7), QTime(14, minute)
 TEST_F(CaptureServiceTest, capturesFolderIsUnderTheDataHomeUnlessReplaced)
 {
     EXPECT_EQ(service.capturesDirectory(), home.capturesFolder());
-    CaptureService replaced(settings, home.root() + QStringLiteral("/elsewhere"));
+    CaptureService replaced(
+        settings, fakes.environment(), fakes.overlays, home.root() + QStringLiteral("/elsewhere"));
     EXPECT_EQ(replaced.capturesDirectory(), home.root() + QStringLiteral("/elsewhere"));
     EXPECT_FALSE(QFileInfo::exists(home.capturesFolder())) << "asking for the folder must not create it";
 
@@ -157,7 +157,8 @@ TEST_F(CaptureServiceTest, demoCaptureDrawsTheCardAndReplacesAnEarlierOne)
 TEST_F(CaptureServiceTest, demoCapturePassesOnTheFileSystemsError)
 {
     makeFile(QStringLiteral("blocker"));
-    CaptureService blocked(settings, capturePath(QStringLiteral("blocker")) + QStringLiteral("/inside"));
+    CaptureService blocked(settings, fakes.environment(), fakes.overlays,
+        capturePath(QStringLiteral("blocker")) + QStringLiteral("/inside"));
     const auto url = blocked.makeDemoCapture();
     ASSERT_FALSE(url.has_value());
     EXPECT_TRUE(std::holds_alternative<FileError>(url.error()));
@@ -171,12 +172,13 @@ protected:
     TemporaryDataHome home;
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
+    FakeCaptureEnvironment fakes;
 };
 
 TEST_P(CaptureServiceFullDiskTest, CapturesFailAndReplaceNothing)
 {
     const QString folder = disk.filePath(QStringLiteral("Captures"));
-    CaptureService service(settings, folder);
+    CaptureService service(settings, fakes.environment(), fakes.overlays, folder);
     const auto first = service.makeDemoCapture();
     ASSERT_TRUE(first.has_value());
     QFile demo(first->toLocalFile());

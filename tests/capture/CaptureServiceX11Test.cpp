@@ -8,6 +8,7 @@
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11Connection.h"
 #include "support/FakeCaptureOverlays.h"
+#include "support/LiveCaptureEnvironment.h"
 #include "support/QtPrinters.h"
 #include "support/X11FakeInput.h"
 #include "support/X11SlowPainter.h"
@@ -62,13 +63,12 @@ TEST(CaptureServiceX11, FullScreenCaptureWritesTheScreenIntoTheCapturesFolder)
     QTemporaryDir folder;
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
-    CaptureService service(settings, folder.filePath(QStringLiteral("Captures")));
-    CaptureEnvironment environment = CaptureEnvironment::system();
+    LiveCaptureEnvironment live;
+    ASSERT_TRUE(live.hasScreens());
     auto overlays = std::make_shared<FakeCaptureOverlays>();
-    environment.overlays = overlays;
-    std::vector<UsageEvent> events;
-    environment.recordUsage = [&](const UsageEvent& event) { events.push_back(event); };
-    service.setEnvironment(environment);
+    CaptureService service(
+        settings, live.environment(), *overlays, folder.filePath(QStringLiteral("Captures")));
+    const QList<UsageEvent>& events = live.usage.events;
 
     std::vector<CaptureResult> results;
     service.capture(
@@ -121,13 +121,6 @@ double shareOf(const QImage& image, QColor color)
 
 // A capture service with the overlays the application shows, in a captures folder of its own.
 struct LiveCaptureService {
-    LiveCaptureService()
-    {
-        CaptureEnvironment environment = CaptureEnvironment::system();
-        environment.recordUsage = [](const UsageEvent&) {};
-        environment.overlays = std::make_shared<QtCaptureOverlayFactory>(environment);
-        service.setEnvironment(environment);
-    }
     // Starts a capture of `mode`; its answers go to `results`.
     void capture(CaptureMode mode)
     {
@@ -145,7 +138,10 @@ struct LiveCaptureService {
     QTemporaryDir folder;
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
-    CaptureService service { settings, folder.filePath(QStringLiteral("Captures")) };
+    LiveCaptureEnvironment live;
+    QtCaptureOverlayFactory overlays { live.environment() };
+    CaptureService service { settings, live.environment(), overlays,
+        folder.filePath(QStringLiteral("Captures")) };
     std::vector<CaptureResult> results;
 };
 

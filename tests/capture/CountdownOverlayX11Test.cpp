@@ -54,7 +54,7 @@ TEST(CountdownOverlayX11, theCountdownStaysInFrontOnTheDesktopTheUserTurnsTo)
     const BackToTheFirstDesktop restore(*client);
 
     auto timer = std::make_shared<FakeTimer>();
-    QtCaptureCountdownController countdown(timer, [] { return QPointF(400, 400); });
+    QtCaptureCountdownController countdown(*timer, [] { return QPointF(400, 400); });
     std::vector<CaptureCountdownController::Result> results;
     countdown.start(3, [&](CaptureCountdownController::Result r) { results.push_back(r); });
     ASSERT_NE(countdown.overlay(), nullptr);

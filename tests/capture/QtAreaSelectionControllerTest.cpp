@@ -21,8 +21,8 @@ struct Harness {
     std::shared_ptr<FakeScreenSource> screens = std::make_shared<FakeScreenSource>();
     std::vector<UsageEvent> events;
     std::vector<AreaSelectionController::Result> results;
-    std::shared_ptr<QtAreaSelectionController> controller;
     FakeAlertPresenter alerts;
+    std::shared_ptr<QtAreaSelectionController> controller;
 
     Harness()
     {
@@ -33,8 +33,7 @@ struct Harness {
                     screen->devicePixelRatio(), Qt::green);
         }
         controller = std::make_shared<QtAreaSelectionController>(
-            screens, [this](const UsageEvent& event) { events.push_back(event); }, kSelectorProcess);
-        controller->setAlertPresenter(&alerts);
+            *screens, [this](const UsageEvent& event) { events.push_back(event); }, alerts, kSelectorProcess);
     }
 
     void begin(bool allowPrecision = true, bool confirm = false)
@@ -172,7 +171,8 @@ TEST(QtAreaSelectionController, APictureThatArrivesAfterTheSelectionEndedChanges
 
 TEST(AreaSelectionView, ShowsTheSelectionUndimmedOverTheBackdrop)
 {
-    AreaSelectionView view;
+    FakeAlertPresenter alerts;
+    AreaSelectionView view(alerts);
     view.resize(400, 300);
     QImage backdrop(800, 600, QImage::Format_RGB32);
     backdrop.fill(Qt::white);

@@ -1,9 +1,12 @@
 #include "capture/QtQuickGIFRecorder.h"
 
+#include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
+#include "support/FakeDisplayLocator.h"
 #include "support/FakeScreenSource.h"
 #include "support/FakeScreenStreams.h"
 #include "support/FakeTimer.h"
+#include "support/RecordingUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,12 +45,6 @@ public:
     {
         qputenv("TMPDIR", scratch.path().toLocal8Bit());
         screens->addDisplay(kRecordedDisplay, QPointF(0, 0), QSizeF(1440, 900), 2);
-        environment.screens = screens;
-        environment.timer = std::shared_ptr<Timer>(&timer, [](Timer*) {});
-        environment.clock = std::shared_ptr<Clock>(&clock, [](Clock*) {});
-        environment.recordUsage = [this](const UsageEvent& event) { usage.push_back(event); };
-        environment.displays = [this] { return displays ? *displays : screens->content.displays; };
-        environment.ownProcessID = kRecorderProcess;
     }
     ~QtQuickGIFRecorderTest() override
     {
@@ -59,7 +56,7 @@ public:
     {
         recorder = std::make_shared<QtQuickGIFRecorder>(
             destination(), [this](CaptureResult result) { results.push_back(std::move(result)); },
-            environment, streams.factory());
+            environment(), streams.factory());
         return *recorder;
     }
     QString destination() const { return output.filePath(QStringLiteral("Quick GIF 1A2B3C4D.gif")); }
@@ -92,8 +89,22 @@ public:
     FakeClock clock;
     FakeTimer timer { &clock };
     FakeScreenStreams streams;
-    std::vector<UsageEvent> usage;
-    CaptureEnvironment environment;
+    FakeScreenAccess access;
+    FakeDisplayLocator locator { [this] { return displays ? *displays : screens->content.displays; } };
+    RecordingUsage recorded;
+    QList<UsageEvent>& usage = recorded.events;
+    FakeAlertPresenter alerts;
+    CaptureEnvironment environment()
+    {
+        return { .screens = *screens,
+            .access = access,
+            .displays = locator,
+            .timer = timer,
+            .clock = clock,
+            .analytics = recorded,
+            .alerts = alerts,
+            .ownProcessID = kRecorderProcess };
+    }
     std::vector<CaptureResult> results;
     std::shared_ptr<QtQuickGIFRecorder> recorder;
 
@@ -315,7 +326,6 @@ TEST_F(QtQuickGIFRecorderTest, FailuresEndTheRecordingOnceWithTheirMessage)
         displays.reset();
         screens = std::make_shared<FakeScreenSource>();
         screens->addDisplay(kRecordedDisplay, QPointF(0, 0), QSizeF(1440, 900), 2);
-        environment.screens = screens;
         streams.makeError.reset();
         streams.startError.reset();
         c.arrange(*this);

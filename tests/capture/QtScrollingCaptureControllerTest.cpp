@@ -2,9 +2,12 @@
 
 #include "capture/CaptureTestImages.h"
 #include "capture/ScrollPreviewIcon.h"
+#include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
+#include "support/FakeDisplayLocator.h"
 #include "support/FakeScreenSource.h"
 #include "support/FakeTimer.h"
+#include "support/RecordingUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,16 +46,11 @@ public:
     {
         screens->addDisplay(kScrolledDisplay, QPointF(0, 0), QSizeF(720, 360), 1);
         screens->displayPictures[kScrolledDisplay] = displayPicture(page, header, 0);
-        environment.screens = screens;
-        environment.timer = std::shared_ptr<Timer>(&timer, [](Timer*) {});
-        environment.clock = std::shared_ptr<Clock>(&clock, [](Clock*) {});
-        environment.displays = [this] { return screens->content.displays; };
-        environment.ownProcessID = kScrollingProcess;
     }
 
     QtScrollingCaptureController& make(QString destination = {})
     {
-        controller = std::make_shared<QtScrollingCaptureController>(environment);
+        controller = std::make_shared<QtScrollingCaptureController>(environment());
         controller->setCompletion([this](CaptureResult result) { results.push_back(std::move(result)); });
         controller->setDestination(destination.isEmpty() ? this->destination() : destination);
         return *controller;
@@ -89,7 +87,21 @@ public:
     std::shared_ptr<FakeScreenSource> screens = std::make_shared<FakeScreenSource>();
     FakeClock clock;
     FakeTimer timer { &clock };
-    CaptureEnvironment environment;
+    FakeScreenAccess access;
+    FakeDisplayLocator displays { [this] { return screens->content.displays; } };
+    RecordingUsage usage;
+    FakeAlertPresenter alerts;
+    CaptureEnvironment environment()
+    {
+        return { .screens = *screens,
+            .access = access,
+            .displays = displays,
+            .timer = timer,
+            .clock = clock,
+            .analytics = usage,
+            .alerts = alerts,
+            .ownProcessID = kScrollingProcess };
+    }
     std::vector<CaptureResult> results;
     std::shared_ptr<QtScrollingCaptureController> controller;
 };
@@ -260,7 +272,6 @@ TEST_F(QtScrollingCaptureControllerTest, FailuresBeforeCapturingShowNothing)
         results.clear();
         screens = std::make_shared<FakeScreenSource>();
         screens->addDisplay(kScrolledDisplay, QPointF(0, 0), QSizeF(720, 360), 1);
-        environment.screens = screens;
         c.arrange(*screens);
         begin();
         ASSERT_EQ(results.size(), 1u);
@@ -303,7 +314,6 @@ TEST_F(QtScrollingCaptureControllerTest, ScreenshotSizeFollowsTheDisplayScaleCut
     for (const Case& c : cases) {
         screens = std::make_shared<FakeScreenSource>();
         screens->addDisplay(kScrolledDisplay, QPointF(0, 0), QSizeF(720, 360), c.scale);
-        environment.screens = screens;
         begin(c.area);
         ASSERT_TRUE(controller->configuration());
         EXPECT_EQ(controller->configuration()->width, c.width) << c.scale;

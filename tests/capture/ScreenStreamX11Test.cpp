@@ -4,6 +4,7 @@
 #include "platform/x11/X11ImageReader.h"
 #include "platform/x11/X11ScreenSource.h"
 #include "support/FakeTimer.h"
+#include "support/LiveCaptureEnvironment.h"
 #include "support/X11TestClient.h"
 
 #include <QCoreApplication>
@@ -176,14 +177,18 @@ TEST(ScreenStreamX11Test, QuickGIFOfAWindowHoldsItsPixels)
     ASSERT_TRUE(client->waitUntilShown(id));
 
     QTemporaryDir folder;
-    CaptureEnvironment environment;
-    environment.screens = std::shared_ptr<ScreenSource>(X11ScreenSource::create());
+    LiveCaptureEnvironment live;
+    ASSERT_TRUE(live.hasScreens());
     FakeTimer timer;
-    environment.timer = std::shared_ptr<Timer>(&timer, [](Timer*) {});
-    environment.displays = [] { return DisplayRegistry::displays(); };
-    environment.ownProcessID = QCoreApplication::applicationPid();
-    std::vector<UsageEvent> usage;
-    environment.recordUsage = [&](const UsageEvent& event) { usage.push_back(event); };
+    const CaptureEnvironment environment { .screens = *live.screens,
+        .access = live.access,
+        .displays = live.displays,
+        .timer = timer,
+        .clock = Clock::system(),
+        .analytics = live.usage,
+        .alerts = live.alerts,
+        .ownProcessID = QCoreApplication::applicationPid() };
+    const QList<UsageEvent>& usage = live.usage.events;
     std::optional<CaptureResult> result;
     auto recorder = std::make_shared<QtQuickGIFRecorder>(
         folder.filePath(QStringLiteral("Quick GIF.gif")), [&](CaptureResult r) { result = std::move(r); },

@@ -66,7 +66,7 @@ TEST(WindowPickerX11, EscapeCancelsTheCountdownWithoutItHavingTheFocus)
     auto input = X11Connection::open();
     ASSERT_NE(input, nullptr);
     auto timer = std::make_shared<FakeTimer>();
-    QtCaptureCountdownController countdown(timer, [] { return QPointF(10, 10); });
+    QtCaptureCountdownController countdown(*timer, [] { return QPointF(10, 10); });
     std::vector<CaptureCountdownController::Result> results;
     countdown.start(3, [&](CaptureCountdownController::Result r) { results.push_back(r); });
     ASSERT_TRUE(countdown.hasGlobalKeyMonitor());

@@ -12,6 +12,7 @@
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimer.h"
+#include "support/RecordingUsage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -25,27 +26,6 @@
 #include <mutex>
 
 namespace glimplet {
-
-// Records every usage event.
-class RecordingUsage final : public UsageRecorder {
-public:
-    void record(const UsageEvent& event) override { events.append(event); }
-    bool isEnabled() const override { return enabled; }
-
-    // The feature events recorded, in order.
-    QList<UsageFeature> features() const
-    {
-        QList<UsageFeature> found;
-        for (const UsageEvent& event : events) {
-            if (const auto* feature = std::get_if<UsageEvent::Feature>(&event.kind))
-                found.append(feature->feature);
-        }
-        return found;
-    }
-
-    QList<UsageEvent> events;
-    bool enabled = true;
-};
 
 // A door that worker threads wait at until the test opens it. Closed doors hold workers; an open one
 // lets everyone through.

@@ -3,7 +3,7 @@
 #include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GIFThumbnailContainer.h"
 #include "app/shell/ShellViews.h"
-
+#include "app/shell/StandardServices.h"
 #include "support/ResidentMemory.h"
 
 #include <QTemporaryDir>
@@ -80,7 +80,7 @@ TEST_F(GIFPlaybackTest, aStillImageSavedUnderAGIFNameIsDecodedByItsContent)
     EXPECT_TRUE(view.accessibleDescription().isEmpty());
 
     // What the GIF preview window opens with: the picture, not "Couldn't open this GIF."
-    const GIFPreviewContent content = ShellViews::standard().gifPreview(still);
+    const GIFPreviewContent content = StandardServices::gifPreview(still);
     std::unique_ptr<QWidget> owned(content.view);
     EXPECT_TRUE(content.animates);
     EXPECT_EQ(content.imageSize, QSizeF(40, 30));

@@ -4,7 +4,7 @@
 #include "app/model/CaptureKey.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
-
+#include "support/FakeCaptureEnvironment.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TemporaryDataHome.h"
 
@@ -12,9 +12,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace glimplet {
@@ -70,7 +68,8 @@ protected:
         if (!m_state) {
             // The library orders by creation time; files written in one test are a moment apart, so the
             // order comes from the modification times set by write() instead.
-            auto service = std::make_unique<CaptureService>(settings);
+            auto service = std::make_unique<CaptureService>(
+                settings, captureFakes.environment(), captureFakes.overlays);
             service->setBirthTimeReader([](const QFileInfo&) { return QDateTime(); });
             m_state = std::make_unique<AppState>(settings,
                 std::make_unique<CaptureMetadataStore>(defaults, recognizer),
@@ -109,6 +108,7 @@ protected:
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
     std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
+    FakeCaptureEnvironment captureFakes;
 
 private:
     QMap<QString, CaptureMetadata> m_metadata;

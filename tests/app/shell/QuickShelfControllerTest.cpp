@@ -33,7 +33,7 @@ protected:
                         return std::unexpected(*deleteError);
                     return {};
                 },
-                QuickShelfServices { &state(), &pasteboard, &panels, &alerts, &workspace, &timer });
+                QuickShelfServices { state(), pasteboard, panels, alerts, workspace, timer });
         }
         return *m_shelf;
     }

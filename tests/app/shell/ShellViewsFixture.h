@@ -1,20 +1,18 @@
 #pragma once
 
+#include "TestGIF.h"
 #include "app/model/AppState.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
-
+#include "support/FakeCaptureEnvironment.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/TemporaryDataHome.h"
-
-#include "TestGIF.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -27,8 +25,11 @@ protected:
     AppState& state()
     {
         if (!m_state) {
-            m_state = std::make_unique<AppState>(settings, std::make_unique<CaptureMetadataStore>(defaults, recognizer),
-                std::make_unique<CaptureStackStore>(defaults), std::make_unique<CaptureService>(settings));
+            m_state = std::make_unique<AppState>(settings,
+                std::make_unique<CaptureMetadataStore>(defaults, recognizer),
+                std::make_unique<CaptureStackStore>(defaults),
+                std::make_unique<CaptureService>(
+                    settings, captureFakes.environment(), captureFakes.overlays));
         }
         return *m_state;
     }
@@ -69,6 +70,7 @@ protected:
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
     std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
+    FakeCaptureEnvironment captureFakes;
 
 private:
     std::unique_ptr<AppState> m_state;
