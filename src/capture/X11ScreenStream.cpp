@@ -1,6 +1,7 @@
 #include "capture/X11ScreenStream.h"
 
 #include "capture/ScreenFrame.h"
+#include "platform/geometry/EnclosingPixels.h"
 #include "platform/log/Log.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11Connection.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kFailuresBeforeStopping = 15;
 // How long windows get to paint into the images the server starts keeping for them.
 constexpr std::chrono::milliseconds kRedirectionSettleTime { 150 };
-
-QRect enclosingPixels(const QRectF& r)
-{
-    constexpr qreal slack = 1e-6;
-    const int left = int(std::floor(r.left() + slack));
-    const int top = int(std::floor(r.top() + slack));
-    const int right = int(std::ceil(r.right() - slack));
-    const int bottom = int(std::ceil(r.bottom() - slack));
-    return QRect(QPoint(left, top), QSize(std::max(right - left, 1), std::max(bottom - top, 1)));
-}
 
 } // namespace
 
