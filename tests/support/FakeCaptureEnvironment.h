@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureEnvironment.h"
+#include "capture/service/CaptureEnvironment.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeCaptureOverlays.h"
 #include "support/FakeClock.h"

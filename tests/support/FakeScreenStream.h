@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenStreamOutput.h"
+#include "capture/overlays/gif/ScreenStreamOutput.h"
 
 #include <thread>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenStream.h"
+#include "capture/overlays/gif/ScreenStream.h"
 
 #include <optional>
 #include <vector>

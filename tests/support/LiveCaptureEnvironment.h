@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureEnvironment.h"
+#include "capture/service/CaptureEnvironment.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
 #include "platform/x11/ScreenAccess.h"

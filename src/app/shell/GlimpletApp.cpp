@@ -5,7 +5,7 @@
 #include "app/shell/SettingsView.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/StandardServices.h"
-#include "capture/QuickGIFEncoder.h"
+#include "capture/encoding/QuickGIFEncoder.h"
 #include "platform/images/ImageMemory.h"
 #include "platform/log/Log.h"
 

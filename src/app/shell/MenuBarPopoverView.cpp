@@ -11,7 +11,7 @@
 #include "app/shell/RepeatCaptureToggle.h"
 #include "app/shell/ScrollCaptureIcon.h"
 #include "app/shell/ShellPainting.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "core/AppSettings.h"
 #include "platform/async/Clock.h"
 #include "platform/geometry/DragStart.h"

@@ -5,7 +5,7 @@
 #include "app/shell/QuickShelfController.h"
 #include "app/shell/ShelfButton.h"
 #include "app/shell/ShellPainting.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "platform/geometry/DragStart.h"
 #include "platform/icons/Icons.h"
 #include "platform/images/BackgroundImageLoad.h"

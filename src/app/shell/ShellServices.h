@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/shell/ShellViews.h"
-#include "capture/CaptureEnvironment.h"
+#include "capture/service/CaptureEnvironment.h"
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <optional>

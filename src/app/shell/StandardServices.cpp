@@ -9,7 +9,7 @@
 #include "app/shell/MenuBarPopoverView.h"
 #include "app/shell/QuickShelfController.h"
 #include "app/shell/ScreenRecordingSetupView.h"
-#include "capture/QtCaptureOverlayFactory.h"
+#include "capture/overlays/QtCaptureOverlayFactory.h"
 #include "characters/packs/CharacterPackEditorService.h"
 #include "characters/packs/CharacterPackModel.h"
 #include "editor/model/EditorProjectStore.h"

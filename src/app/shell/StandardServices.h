@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/ShellServices.h"
-#include "capture/CaptureEnvironment.h"
+#include "capture/service/CaptureEnvironment.h"
 #include "editor/window/EditorServices.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "capture/CaptureError.h"
+#include "capture/encoding/CaptureError.h"
 
 namespace glimplet {
 

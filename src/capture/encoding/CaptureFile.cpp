@@ -1,7 +1,7 @@
-#include "capture/CaptureFile.h"
+#include "capture/encoding/CaptureFile.h"
 
-#include "capture/CapturePNGEncoder.h"
-#include "capture/StagingFile.h"
+#include "capture/encoding/CapturePNGEncoder.h"
+#include "capture/encoding/StagingFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureError.h"
+#include "capture/encoding/CaptureError.h"
 #include "core/CaptureItem.h"
 
 #include <QDateTime>

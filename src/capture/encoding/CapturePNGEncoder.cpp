@@ -1,4 +1,4 @@
-#include "capture/CapturePNGEncoder.h"
+#include "capture/encoding/CapturePNGEncoder.h"
 
 #include "platform/images/ImageDensity.h"
 

@@ -1,6 +1,6 @@
-#include "capture/GIFImageWriter.h"
+#include "capture/encoding/GIFImageWriter.h"
 
-#include "capture/GIFPaletteQuantizer.h"
+#include "capture/encoding/GIFPaletteQuantizer.h"
 
 #include <gif_lib.h>
 #include <memory>

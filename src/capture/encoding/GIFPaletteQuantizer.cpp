@@ -1,4 +1,4 @@
-#include "capture/GIFPaletteQuantizer.h"
+#include "capture/encoding/GIFPaletteQuantizer.h"
 
 #include <algorithm>
 #include <array>

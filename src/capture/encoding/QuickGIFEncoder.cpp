@@ -1,7 +1,6 @@
-#include "capture/QuickGIFEncoder.h"
+#include "capture/encoding/QuickGIFEncoder.h"
 
-#include "capture/GIFImageWriter.h"
-
+#include "capture/encoding/GIFImageWriter.h"
 #include "platform/log/Log.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureError.h"
-#include "capture/StagingFile.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/encoding/StagingFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "capture/ScrollingPNGWriter.h"
+#include "capture/encoding/ScrollingPNGWriter.h"
 
 #include <QColorSpace>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "capture/ScrollingStitcher.h"
+#include "capture/encoding/ScrollingStitcher.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "capture/StagingFile.h"
+#include "capture/encoding/StagingFile.h"
 
 #include <QFile>
 #include <cerrno>

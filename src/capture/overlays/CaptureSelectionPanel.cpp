@@ -1,4 +1,4 @@
-#include "capture/CaptureSelectionPanel.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
 
 #include "platform/geometry/Flip.h"
 #include "platform/geometry/ScreenSpace.h"

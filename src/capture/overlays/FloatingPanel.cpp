@@ -1,4 +1,4 @@
-#include "capture/FloatingPanel.h"
+#include "capture/overlays/FloatingPanel.h"
 
 #include "platform/x11/AllDesktops.h"
 #include "platform/x11/DisplayRegistry.h"

@@ -1,14 +1,14 @@
-#include "capture/QtCaptureOverlayFactory.h"
+#include "capture/overlays/QtCaptureOverlayFactory.h"
 
 #include "analytics/UsageRecorder.h"
-#include "capture/QtAreaSelectionController.h"
-#include "capture/QtCaptureCountdownController.h"
-#include "capture/QtDisplaySelectionController.h"
-#include "capture/QtQuickGIFRecorder.h"
-#include "capture/QtRepeatedCaptureControls.h"
-#include "capture/QtScrollingCaptureController.h"
-#include "capture/QtWindowSelectionController.h"
-#include "capture/X11ScreenStream.h"
+#include "capture/overlays/area/QtAreaSelectionController.h"
+#include "capture/overlays/countdown/QtCaptureCountdownController.h"
+#include "capture/overlays/display/QtDisplaySelectionController.h"
+#include "capture/overlays/gif/QtQuickGIFRecorder.h"
+#include "capture/overlays/gif/X11ScreenStream.h"
+#include "capture/overlays/repeated/QtRepeatedCaptureControls.h"
+#include "capture/overlays/scrolling/QtScrollingCaptureController.h"
+#include "capture/overlays/window/QtWindowSelectionController.h"
 #include "platform/x11/DisplayLocator.h"
 
 namespace glimplet {

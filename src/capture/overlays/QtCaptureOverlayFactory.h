@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/CaptureEnvironment.h"
-#include "capture/CaptureOverlayFactory.h"
-#include "capture/NullCaptureOverlays.h"
+#include "capture/service/CaptureEnvironment.h"
+#include "capture/service/CaptureOverlayFactory.h"
+#include "capture/service/NullCaptureOverlays.h"
 
 #include <QPointF>
 #include <functional>

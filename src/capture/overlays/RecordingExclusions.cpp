@@ -1,4 +1,4 @@
-#include "capture/RecordingExclusions.h"
+#include "capture/overlays/RecordingExclusions.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "capture/AreaSelectionController.h"
+#include "capture/service/AreaSelectionController.h"
 
 #include <utility>
 

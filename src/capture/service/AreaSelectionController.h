@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/AreaSelection.h"
-#include "capture/CaptureError.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/service/AreaSelection.h"
 
 #include <QString>
 #include <expected>

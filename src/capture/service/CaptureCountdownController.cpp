@@ -1,4 +1,4 @@
-#include "capture/CaptureCountdownController.h"
+#include "capture/service/CaptureCountdownController.h"
 
 #include <utility>
 

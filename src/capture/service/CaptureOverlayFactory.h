@@ -1,13 +1,13 @@
 #pragma once
 
-#include "capture/AreaSelectionController.h"
-#include "capture/CaptureCountdownController.h"
-#include "capture/CaptureResult.h"
-#include "capture/DisplaySelectionController.h"
-#include "capture/QuickGIFRecorder.h"
-#include "capture/RepeatedCaptureControls.h"
-#include "capture/ScrollingCaptureController.h"
-#include "capture/WindowSelectionController.h"
+#include "capture/service/AreaSelectionController.h"
+#include "capture/service/CaptureCountdownController.h"
+#include "capture/service/CaptureResult.h"
+#include "capture/service/DisplaySelectionController.h"
+#include "capture/service/QuickGIFRecorder.h"
+#include "capture/service/RepeatedCaptureControls.h"
+#include "capture/service/ScrollingCaptureController.h"
+#include "capture/service/WindowSelectionController.h"
 
 #include <memory>
 #include <vector>

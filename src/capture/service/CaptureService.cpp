@@ -1,7 +1,7 @@
-#include "capture/CaptureService.h"
+#include "capture/service/CaptureService.h"
 
-#include "capture/CaptureFile.h"
-#include "capture/DemoButton.h"
+#include "capture/encoding/CaptureFile.h"
+#include "capture/service/DemoButton.h"
 #include "platform/images/ImageEncoder.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QStandardPaths>
-
 #include <algorithm>
 
 namespace glimplet {

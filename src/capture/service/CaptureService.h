@@ -1,11 +1,11 @@
 #pragma once
 
 #include "analytics/UsageEvent.h"
-#include "capture/CaptureEnvironment.h"
-#include "capture/CaptureError.h"
-#include "capture/CaptureOverlayFactory.h"
-#include "capture/CaptureResult.h"
-#include "capture/RepeatedCaptureTarget.h"
+#include "capture/service/CaptureEnvironment.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/service/CaptureOverlayFactory.h"
+#include "capture/service/CaptureResult.h"
+#include "capture/service/RepeatedCaptureTarget.h"
 #include "core/CaptureItem.h"
 #include "core/CaptureMode.h"
 #include "platform/files/FileOps.h"

@@ -3,9 +3,9 @@
 // CaptureServiceSessions.cpp.
 
 #include "analytics/UsageRecorder.h"
-#include "capture/CaptureFile.h"
-#include "capture/CaptureService.h"
-#include "capture/WindowCandidates.h"
+#include "capture/encoding/CaptureFile.h"
+#include "capture/service/CaptureService.h"
+#include "capture/service/WindowCandidates.h"
 #include "core/AppSettings.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"

@@ -1,8 +1,8 @@
 // Repeated-capture sessions of CaptureService: the target is chosen once, then every press of the panel's
 // "Take screenshot" takes one more shot of it, until "Done".
 
-#include "capture/CaptureFile.h"
-#include "capture/CaptureService.h"
+#include "capture/encoding/CaptureFile.h"
+#include "capture/service/CaptureService.h"
 #include "core/AppSettings.h"
 #include "platform/geometry/Flip.h"
 #include "platform/x11/DisplayLocator.h"

@@ -1,4 +1,4 @@
-#include "capture/DemoButton.h"
+#include "capture/service/DemoButton.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "capture/DisplaySelectionController.h"
+#include "capture/service/DisplaySelectionController.h"
 
 #include <coroutine>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "capture/NullCaptureOverlays.h"
+#include "capture/service/NullCaptureOverlays.h"
 
 namespace glimplet {
 

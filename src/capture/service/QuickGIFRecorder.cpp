@@ -1,4 +1,4 @@
-#include "capture/QuickGIFRecorder.h"
+#include "capture/service/QuickGIFRecorder.h"
 
 #include <utility>
 

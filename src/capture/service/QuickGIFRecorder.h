@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/AreaSelection.h"
-#include "capture/CaptureResult.h"
+#include "capture/service/AreaSelection.h"
+#include "capture/service/CaptureResult.h"
 
 #include <QString>
 

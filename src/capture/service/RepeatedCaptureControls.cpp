@@ -1,4 +1,4 @@
-#include "capture/RepeatedCaptureControls.h"
+#include "capture/service/RepeatedCaptureControls.h"
 
 #include <utility>
 

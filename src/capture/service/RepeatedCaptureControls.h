@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/RepeatedCaptureModel.h"
+#include "capture/service/RepeatedCaptureModel.h"
 #include "platform/x11/ShareableContent.h"
 
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "capture/RepeatedCaptureModel.h"
+#include "capture/service/RepeatedCaptureModel.h"
 
 namespace glimplet {
 

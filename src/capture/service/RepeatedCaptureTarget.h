@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/AreaSelection.h"
+#include "capture/service/AreaSelection.h"
 
 #include <QRectF>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "capture/ScrollingCaptureController.h"
+#include "capture/service/ScrollingCaptureController.h"
 
 #include <utility>
 

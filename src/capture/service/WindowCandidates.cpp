@@ -1,4 +1,4 @@
-#include "capture/WindowCandidates.h"
+#include "capture/service/WindowCandidates.h"
 
 #include "platform/x11/ScreenSource.h"
 

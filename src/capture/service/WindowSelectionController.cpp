@@ -1,4 +1,4 @@
-#include "capture/WindowSelectionController.h"
+#include "capture/service/WindowSelectionController.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureError.h"
+#include "capture/encoding/CaptureError.h"
 #include "platform/x11/ShareableContent.h"
 
 #include <expected>

@@ -1,6 +1,6 @@
 #include "app/model/CaptureMetadataStore.h"
 
-#include "capture/CaptureService.h"
+#include "capture/service/CaptureService.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/vision/TesseractTextRecognizer.h"

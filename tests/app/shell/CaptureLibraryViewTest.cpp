@@ -1,11 +1,10 @@
 #include "app/shell/CaptureLibraryView.h"
 
+#include "LibraryFixture.h"
 #include "app/shell/CaptureLabelEditor.h"
 #include "app/shell/CaptureLibraryCard.h"
 #include "app/shell/CaptureLibraryGrid.h"
-#include "capture/ScreenshotStackPreview.h"
-
-#include "LibraryFixture.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
@@ -14,8 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QToolButton>
 
 using namespace glimplet;

@@ -3,7 +3,7 @@
 #include "ShellViewsFixture.h"
 #include "app/shell/AnimatedCaptureAction.h"
 #include "app/shell/RecentCaptureThumbnail.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "support/FakeClock.h"
 #include "support/FakeWorkspace.h"
 

@@ -4,7 +4,7 @@
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/QuickShelfView.h"
 #include "app/shell/ShelfButton.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeFilePanels.h"
 #include "support/FakePasteboard.h"

@@ -1,7 +1,7 @@
-#include "capture/CaptureFile.h"
+#include "capture/encoding/CaptureFile.h"
 
 #include "CaptureTestImages.h"
-#include "capture/CapturePNGEncoder.h"
+#include "capture/encoding/CapturePNGEncoder.h"
 #include "platform/images/ImageDensity.h"
 #include "support/QtPrinters.h"
 

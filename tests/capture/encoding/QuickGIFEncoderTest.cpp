@@ -1,6 +1,6 @@
-#include "capture/QuickGIFEncoder.h"
+#include "capture/encoding/QuickGIFEncoder.h"
 
-#include "capture/GIFTestDecoder.h"
+#include "capture/encoding/GIFTestDecoder.h"
 #include "support/FullDisk.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "capture/ScrollingPNGWriter.h"
+#include "capture/encoding/ScrollingPNGWriter.h"
 
-#include "capture/CaptureTestImages.h"
+#include "capture/encoding/CaptureTestImages.h"
 #include "support/FullDisk.h"
 #include "support/TestFiles.h"
 

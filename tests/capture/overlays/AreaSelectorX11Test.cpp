@@ -1,5 +1,5 @@
-#include "capture/AreaSelectionView.h"
-#include "capture/QtAreaSelectionController.h"
+#include "capture/overlays/area/AreaSelectionView.h"
+#include "capture/overlays/area/QtAreaSelectionController.h"
 #include "platform/x11/X11Connection.h"
 #include "support/LiveCaptureEnvironment.h"
 #include "support/X11FakeInput.h"

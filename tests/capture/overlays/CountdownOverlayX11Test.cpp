@@ -1,5 +1,5 @@
-#include "capture/CountdownOverlayView.h"
-#include "capture/QtCaptureCountdownController.h"
+#include "capture/overlays/countdown/CountdownOverlayView.h"
+#include "capture/overlays/countdown/QtCaptureCountdownController.h"
 #include "platform/x11/X11Connection.h"
 #include "support/FakeTimer.h"
 #include "support/X11TestClient.h"

@@ -1,7 +1,7 @@
-#include "capture/DisplaySelectionLayout.h"
-#include "capture/DisplaySelectionTile.h"
-#include "capture/DisplaySelectionView.h"
-#include "capture/QtDisplaySelectionController.h"
+#include "capture/overlays/display/DisplaySelectionLayout.h"
+#include "capture/overlays/display/DisplaySelectionTile.h"
+#include "capture/overlays/display/DisplaySelectionView.h"
+#include "capture/overlays/display/QtDisplaySelectionController.h"
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
 

@@ -1,6 +1,6 @@
-#include "capture/GIFSampleSink.h"
+#include "capture/overlays/gif/GIFSampleSink.h"
 
-#include "capture/GIFTestDecoder.h"
+#include "capture/encoding/GIFTestDecoder.h"
 #include "support/FakeScreenStream.h"
 
 #include <QCoreApplication>

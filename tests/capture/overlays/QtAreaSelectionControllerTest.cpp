@@ -1,6 +1,6 @@
-#include "capture/QtAreaSelectionController.h"
+#include "capture/overlays/area/QtAreaSelectionController.h"
 
-#include "capture/AreaSelectionView.h"
+#include "capture/overlays/area/AreaSelectionView.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeScreenSource.h"

@@ -1,4 +1,4 @@
-#include "capture/QtQuickGIFRecorder.h"
+#include "capture/overlays/gif/QtQuickGIFRecorder.h"
 
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"

@@ -1,7 +1,7 @@
-#include "capture/QtScrollingCaptureController.h"
+#include "capture/overlays/scrolling/QtScrollingCaptureController.h"
 
-#include "capture/CaptureTestImages.h"
-#include "capture/ScrollPreviewIcon.h"
+#include "capture/encoding/CaptureTestImages.h"
+#include "capture/overlays/scrolling/ScrollPreviewIcon.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
 #include "support/FakeDisplayLocator.h"

@@ -1,6 +1,6 @@
-#include "capture/QtRepeatedCaptureControls.h"
-#include "capture/RepeatedCapturePlacement.h"
-#include "capture/RepeatedCaptureView.h"
+#include "capture/overlays/repeated/QtRepeatedCaptureControls.h"
+#include "capture/overlays/repeated/RepeatedCapturePlacement.h"
+#include "capture/overlays/repeated/RepeatedCaptureView.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "support/QtPrinters.h"
 

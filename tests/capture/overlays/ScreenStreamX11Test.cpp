@@ -1,5 +1,5 @@
-#include "capture/QtQuickGIFRecorder.h"
-#include "capture/X11ScreenStream.h"
+#include "capture/overlays/gif/QtQuickGIFRecorder.h"
+#include "capture/overlays/gif/X11ScreenStream.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ImageReader.h"
 #include "platform/x11/X11ScreenSource.h"

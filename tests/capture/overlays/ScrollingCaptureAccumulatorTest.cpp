@@ -1,6 +1,6 @@
-#include "capture/ScrollingCaptureAccumulator.h"
+#include "capture/overlays/scrolling/ScrollingCaptureAccumulator.h"
 
-#include "capture/CaptureTestImages.h"
+#include "capture/encoding/CaptureTestImages.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "capture/CaptureSelectionPanel.h"
-#include "capture/QtWindowSelectionController.h"
-#include "capture/WindowSelectionView.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
+#include "capture/overlays/window/QtWindowSelectionController.h"
+#include "capture/overlays/window/WindowSelectionView.h"
 #include "support/QtPrinters.h"
 
 #include <QGuiApplication>

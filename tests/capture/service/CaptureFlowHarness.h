@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analytics/UsageRecorder.h"
-#include "capture/CaptureService.h"
+#include "capture/service/CaptureService.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeAlertPresenter.h"

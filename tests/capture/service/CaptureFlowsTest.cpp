@@ -1,6 +1,6 @@
 #include "CaptureFlowHarness.h"
-#include "capture/CaptureFile.h"
-#include "capture/NullCaptureOverlays.h"
+#include "capture/encoding/CaptureFile.h"
+#include "capture/service/NullCaptureOverlays.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>

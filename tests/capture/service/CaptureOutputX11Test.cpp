@@ -1,5 +1,5 @@
-#include "capture/CaptureFile.h"
-#include "capture/WindowCandidates.h"
+#include "capture/encoding/CaptureFile.h"
+#include "capture/service/WindowCandidates.h"
 #include "platform/images/ImageDensity.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ScreenSource.h"

@@ -1,6 +1,6 @@
-#include "capture/CaptureService.h"
+#include "capture/service/CaptureService.h"
 
-#include "capture/CaptureFile.h"
+#include "capture/encoding/CaptureFile.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/images/ImageDensity.h"

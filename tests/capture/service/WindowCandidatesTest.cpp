@@ -1,4 +1,4 @@
-#include "capture/WindowCandidates.h"
+#include "capture/service/WindowCandidates.h"
 
 #include "support/FakeScreenSource.h"
 #include "support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "editor/model/MacRecipePicker.h"
+#include "editor/window/MacRecipePicker.h"
 
 #include "editor/model/EditorDocument.h"
 #include "editor/model/EditorStylePreferences.h"

@@ -1,4 +1,4 @@
-#include "capture/AreaSelectionModel.h"
+#include "capture/overlays/area/AreaSelectionModel.h"
 
 #include "platform/dialogs/AlertPresenter.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analytics/UsageEvent.h"
-#include "capture/CaptureAspectRatioPreset.h"
-#include "capture/CaptureSnapRaster.h"
+#include "capture/overlays/area/CaptureAspectRatioPreset.h"
+#include "capture/overlays/area/CaptureSnapRaster.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "capture/AreaSelectionView.h"
+#include "capture/overlays/area/AreaSelectionView.h"
 
 #include "platform/dialogs/AlertPresenter.h"
 #include "platform/geometry/Flip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/AreaSelectionModel.h"
+#include "capture/overlays/area/AreaSelectionModel.h"
 
 #include <QImage>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "capture/CaptureAspectRatioPreset.h"
+#include "capture/overlays/area/CaptureAspectRatioPreset.h"
 
 #include <algorithm>
 #include <cmath>

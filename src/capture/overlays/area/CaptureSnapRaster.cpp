@@ -1,4 +1,4 @@
-#include "capture/CaptureSnapRaster.h"
+#include "capture/overlays/area/CaptureSnapRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analytics/UsageEvent.h"
-#include "capture/AreaSelectionController.h"
+#include "capture/service/AreaSelectionController.h"
 
 #include <QCoroTask>
 #include <QImage>

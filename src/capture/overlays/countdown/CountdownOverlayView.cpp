@@ -1,6 +1,6 @@
-#include "capture/CountdownOverlayView.h"
+#include "capture/overlays/countdown/CountdownOverlayView.h"
 
-#include "capture/CaptureSelectionPanel.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
 
 #include <QLocale>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "capture/QtCaptureCountdownController.h"
+#include "capture/overlays/countdown/QtCaptureCountdownController.h"
 
-#include "capture/CaptureSelectionPanel.h"
-#include "capture/CountdownOverlayView.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
+#include "capture/overlays/countdown/CountdownOverlayView.h"
 #include "platform/x11/EscapeKeyMonitor.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureCountdownController.h"
+#include "capture/service/CaptureCountdownController.h"
 #include "platform/async/Timer.h"
 
 #include <QPointF>

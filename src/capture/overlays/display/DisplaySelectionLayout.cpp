@@ -1,4 +1,4 @@
-#include "capture/DisplaySelectionLayout.h"
+#include "capture/overlays/display/DisplaySelectionLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "capture/DisplaySelectionTile.h"
+#include "capture/overlays/display/DisplaySelectionTile.h"
 
 #include "platform/icons/Icons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/DisplaySelectionPreview.h"
+#include "capture/service/DisplaySelectionPreview.h"
 
 #include <QAbstractButton>
 

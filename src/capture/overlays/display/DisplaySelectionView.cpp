@@ -1,6 +1,6 @@
-#include "capture/DisplaySelectionView.h"
+#include "capture/overlays/display/DisplaySelectionView.h"
 
-#include "capture/DisplaySelectionTile.h"
+#include "capture/overlays/display/DisplaySelectionTile.h"
 
 #include <QKeyEvent>
 #include <QLabel>

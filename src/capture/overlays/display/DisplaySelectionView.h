@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/DisplaySelectionLayout.h"
-#include "capture/DisplaySelectionPreview.h"
+#include "capture/overlays/display/DisplaySelectionLayout.h"
+#include "capture/service/DisplaySelectionPreview.h"
 
 #include <QPoint>
 #include <QPushButton>

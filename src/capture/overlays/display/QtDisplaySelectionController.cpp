@@ -1,7 +1,7 @@
-#include "capture/QtDisplaySelectionController.h"
+#include "capture/overlays/display/QtDisplaySelectionController.h"
 
-#include "capture/CaptureSelectionPanel.h"
-#include "capture/DisplaySelectionView.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
+#include "capture/overlays/display/DisplaySelectionView.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/DisplaySelectionController.h"
+#include "capture/service/DisplaySelectionController.h"
 
 #include <QPointF>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "capture/GIFSampleSink.h"
+#include "capture/overlays/gif/GIFSampleSink.h"
 
 #include <QCoroFuture>
 #include <QMetaObject>

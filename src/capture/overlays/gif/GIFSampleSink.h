@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/CaptureError.h"
-#include "capture/QuickGIFEncoder.h"
-#include "capture/ScreenStreamOutput.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/encoding/QuickGIFEncoder.h"
+#include "capture/overlays/gif/ScreenStreamOutput.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "capture/QtQuickGIFRecorder.h"
+#include "capture/overlays/gif/QtQuickGIFRecorder.h"
 
 #include "analytics/UsageRecorder.h"
-#include "capture/FloatingPanel.h"
-#include "capture/RecordingExclusions.h"
-#include "capture/ScreenFrame.h"
+#include "capture/overlays/FloatingPanel.h"
+#include "capture/overlays/RecordingExclusions.h"
+#include "capture/overlays/gif/ScreenFrame.h"
 #include "platform/async/Clock.h"
 #include "platform/x11/DisplayLocator.h"
 #include "platform/x11/ScreenSource.h"

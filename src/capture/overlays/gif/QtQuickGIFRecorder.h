@@ -1,9 +1,9 @@
 #pragma once
 
-#include "capture/CaptureEnvironment.h"
-#include "capture/GIFSampleSink.h"
-#include "capture/QuickGIFRecorder.h"
-#include "capture/ScreenStream.h"
+#include "capture/overlays/gif/GIFSampleSink.h"
+#include "capture/overlays/gif/ScreenStream.h"
+#include "capture/service/CaptureEnvironment.h"
+#include "capture/service/QuickGIFRecorder.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
 #include "platform/x11/ShareableContent.h"

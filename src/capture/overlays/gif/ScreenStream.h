@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureError.h"
-#include "capture/ScreenStreamOutput.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/overlays/gif/ScreenStreamOutput.h"
 #include "platform/x11/ContentFilter.h"
 
 #include <QCoroTask>

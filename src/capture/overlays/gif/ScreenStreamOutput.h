@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/CaptureError.h"
-#include "capture/ScreenFrame.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/overlays/gif/ScreenFrame.h"
 
 namespace glimplet {
 

@@ -1,6 +1,6 @@
-#include "capture/X11ScreenStream.h"
+#include "capture/overlays/gif/X11ScreenStream.h"
 
-#include "capture/ScreenFrame.h"
+#include "capture/overlays/gif/ScreenFrame.h"
 #include "platform/geometry/EnclosingPixels.h"
 #include "platform/log/Log.h"
 #include "platform/x11/DisplayRegistry.h"

@@ -1,8 +1,8 @@
-#include "capture/QtRepeatedCaptureControls.h"
+#include "capture/overlays/repeated/QtRepeatedCaptureControls.h"
 
-#include "capture/CaptureSelectionPanel.h"
-#include "capture/RepeatedCapturePlacement.h"
-#include "capture/RepeatedCaptureView.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
+#include "capture/overlays/repeated/RepeatedCapturePlacement.h"
+#include "capture/overlays/repeated/RepeatedCaptureView.h"
 #include "platform/geometry/ScreenSpace.h"
 #include "platform/x11/AllDesktops.h"
 #include "platform/x11/DisplayRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/RepeatedCaptureControls.h"
+#include "capture/service/RepeatedCaptureControls.h"
 
 #include <QPointF>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "capture/RepeatedCapturePlacement.h"
+#include "capture/overlays/repeated/RepeatedCapturePlacement.h"
 
 #include <algorithm>
 

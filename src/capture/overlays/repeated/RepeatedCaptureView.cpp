@@ -1,8 +1,8 @@
-#include "capture/RepeatedCaptureView.h"
+#include "capture/overlays/repeated/RepeatedCaptureView.h"
 
-#include "capture/CaptureSelectionPanel.h"
-#include "capture/RepeatedCapturePlacement.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
+#include "capture/overlays/repeated/RepeatedCapturePlacement.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "platform/icons/Icons.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 
 #include "platform/icons/Icons.h"
 #include "platform/images/BackgroundImageLoad.h"

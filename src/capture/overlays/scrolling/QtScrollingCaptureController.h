@@ -1,11 +1,11 @@
 #pragma once
 
-#include "capture/CaptureEnvironment.h"
-#include "capture/ScrollCaptureFocusView.h"
-#include "capture/ScrollingCaptureAccumulator.h"
-#include "capture/ScrollingCaptureControlView.h"
-#include "capture/ScrollingCaptureController.h"
-#include "capture/ScrollingCaptureModel.h"
+#include "capture/overlays/scrolling/ScrollCaptureFocusView.h"
+#include "capture/overlays/scrolling/ScrollingCaptureAccumulator.h"
+#include "capture/overlays/scrolling/ScrollingCaptureControlView.h"
+#include "capture/overlays/scrolling/ScrollingCaptureModel.h"
+#include "capture/service/CaptureEnvironment.h"
+#include "capture/service/ScrollingCaptureController.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
 #include "platform/x11/ShareableContent.h"

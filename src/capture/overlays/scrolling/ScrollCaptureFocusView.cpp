@@ -1,4 +1,4 @@
-#include "capture/ScrollCaptureFocusView.h"
+#include "capture/overlays/scrolling/ScrollCaptureFocusView.h"
 
 #include <QPainter>
 #include <QPainterPath>

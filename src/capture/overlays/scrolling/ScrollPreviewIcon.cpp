@@ -1,4 +1,4 @@
-#include "capture/ScrollPreviewIcon.h"
+#include "capture/overlays/scrolling/ScrollPreviewIcon.h"
 
 #include "platform/icons/Icons.h"
 

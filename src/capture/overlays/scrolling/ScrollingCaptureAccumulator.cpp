@@ -1,4 +1,4 @@
-#include "capture/ScrollingCaptureAccumulator.h"
+#include "capture/overlays/scrolling/ScrollingCaptureAccumulator.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>

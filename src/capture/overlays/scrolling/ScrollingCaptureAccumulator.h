@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/CaptureError.h"
-#include "capture/ScrollingPNGWriter.h"
-#include "capture/ScrollingStitcher.h"
+#include "capture/encoding/CaptureError.h"
+#include "capture/encoding/ScrollingPNGWriter.h"
+#include "capture/encoding/ScrollingStitcher.h"
 
 #include <QCoroTask>
 #include <QImage>

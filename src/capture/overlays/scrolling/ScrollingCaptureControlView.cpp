@@ -1,6 +1,6 @@
-#include "capture/ScrollingCaptureControlView.h"
+#include "capture/overlays/scrolling/ScrollingCaptureControlView.h"
 
-#include "capture/ScrollPreviewIcon.h"
+#include "capture/overlays/scrolling/ScrollPreviewIcon.h"
 #include "platform/icons/Icons.h"
 #include "platform/images/FittedFont.h"
 

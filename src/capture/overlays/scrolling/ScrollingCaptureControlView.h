@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScrollingCaptureModel.h"
+#include "capture/overlays/scrolling/ScrollingCaptureModel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "capture/ScrollingCaptureModel.h"
+#include "capture/overlays/scrolling/ScrollingCaptureModel.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "capture/QtWindowSelectionController.h"
+#include "capture/overlays/window/QtWindowSelectionController.h"
 
-#include "capture/CaptureSelectionPanel.h"
-#include "capture/WindowSelectionView.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
+#include "capture/overlays/window/WindowSelectionView.h"
 #include "platform/geometry/Flip.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/EscapeKeyMonitor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/WindowSelectionController.h"
+#include "capture/service/WindowSelectionController.h"
 
 #include <QPointF>
 #include <QPointer>

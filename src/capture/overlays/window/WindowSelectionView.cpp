@@ -1,6 +1,6 @@
-#include "capture/WindowSelectionView.h"
+#include "capture/overlays/window/WindowSelectionView.h"
 
-#include "capture/CaptureSelectionPanel.h"
+#include "capture/overlays/CaptureSelectionPanel.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
