@@ -1,10 +1,12 @@
 #pragma once
 
 #include "analytics/UsageEvent.h"
-#include "capture/service/CaptureEnvironment.h"
 #include "capture/encoding/CaptureError.h"
+#include "capture/service/CaptureEnvironment.h"
 #include "capture/service/CaptureOverlayFactory.h"
+#include "capture/service/CaptureOverlaySlots.h"
 #include "capture/service/CaptureResult.h"
+#include "capture/service/RepeatedCaptureSession.h"
 #include "capture/service/RepeatedCaptureTarget.h"
 #include "core/CaptureItem.h"
 #include "core/CaptureMode.h"
@@ -83,9 +85,9 @@ public:
     void cancelPendingCapture();
 
     std::optional<QUuid> activeCaptureID() const { return m_activeCaptureID; }
-    std::optional<QUuid> repeatedSessionID() const { return m_repeatedSessionID; }
+    std::optional<QUuid> repeatedSessionID() const;
     // The running quick-GIF recording; while there is one every capture is refused.
-    QuickGIFRecorder* gifRecorder() const { return m_gifRecorder.get(); }
+    QuickGIFRecorder* gifRecorder() const { return m_slots.gifRecorder.get(); }
 
 private:
     struct CaptureRequest;
@@ -154,29 +156,15 @@ private:
         AreaSelectionController::Result result, QUuid requestID, const CaptureCompletion& completion);
     void startQuickGIF(QUuid requestID, const CaptureCompletion& completion, const AreaSelection& selection);
 
-    // Repeated-capture sessions.
+    // Repeated-capture sessions: the target is chosen here, the session takes the shots.
     void startRepeatedCapture(CaptureMode mode, const CaptureCompletion& completion);
     QCoro::Task<> startRepeatedFullScreen(std::optional<QUuid> expected, CaptureCompletion completion);
     void beginRepeatedSession(const RepeatedCaptureTarget& target, const CaptureCompletion& completion);
-    void takeRepeatedShot(
-        const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion);
-    void captureRepeatedShot(
-        const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion);
-    void handleRepeatedShotResult(QUuid sessionID, CaptureResult result, const CaptureCompletion& completion);
-    void reportRepeatedShotFailure(QUuid sessionID, const CaptureResult& result);
-    void endRepeatedSession(QUuid sessionID, const CaptureCompletion& completion);
-    bool isCurrentSession(QUuid sessionID) const { return m_repeatedSessionID == sessionID; }
 
     CaptureEnvironment m_environment;
     CaptureOverlayFactory& m_overlays;
-    std::shared_ptr<WindowSelectionController> m_windowSelector;
-    std::shared_ptr<DisplaySelectionController> m_displaySelector;
-    std::shared_ptr<AreaSelectionController> m_areaSelector;
-    std::shared_ptr<CaptureCountdownController> m_countdownController;
-    std::shared_ptr<ScrollingCaptureController> m_scrollingController;
-    std::shared_ptr<QuickGIFRecorder> m_gifRecorder;
-    std::shared_ptr<RepeatedCaptureControls> m_repeatedControls;
-    std::optional<QUuid> m_repeatedSessionID;
+    CaptureOverlaySlots m_slots;
+    std::shared_ptr<RepeatedCaptureSession> m_repeatedSession;
     std::optional<QUuid> m_activeCaptureID;
 
 private:

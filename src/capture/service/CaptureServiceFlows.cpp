@@ -61,14 +61,6 @@ UsageCaptureResult usageResultOf(const CaptureResult& result)
                                                                   : UsageCaptureResult::failed;
 }
 
-// Clears `slot` when it still holds `expected`: a late answer from a replaced overlay leaves the newer
-// one alone.
-template <typename T> void clearIfSame(std::shared_ptr<T>& slot, const std::weak_ptr<T>& expected)
-{
-    if (slot && slot == expected.lock())
-        slot.reset();
-}
-
 bool isUsableBounds(const QRectF& r)
 {
     return !r.isEmpty() && std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width())
@@ -93,7 +85,7 @@ void CaptureService::recordUsage(const UsageEvent& event) const
 
 void CaptureService::capture(CaptureMode mode, CaptureCompletion completion)
 {
-    if (m_gifRecorder) {
+    if (m_slots.gifRecorder) {
         completion(std::unexpected(CaptureError::failed(QStringLiteral("Stop the GIF recording first."))));
         return;
     }
@@ -190,20 +182,9 @@ void CaptureService::deliverRepeatedResult(const CaptureRequest& request, Captur
 void CaptureService::cancelPendingCapture()
 {
     m_activeCaptureID.reset();
-    // Each slot is emptied before its overlay is ended, so whatever the ending sets off finds it empty.
-    if (auto selector = std::exchange(m_displaySelector, nullptr))
-        selector->finish(std::nullopt);
-    if (auto selector = std::exchange(m_windowSelector, nullptr))
-        selector->finish(std::unexpected(CaptureError::cancelled()));
-    if (auto selector = std::exchange(m_areaSelector, nullptr))
-        selector->finish(std::unexpected(CaptureError::cancelled()));
-    if (auto countdown = std::exchange(m_countdownController, nullptr))
-        countdown->finish(CaptureCountdownController::Result::cancelled);
-    if (auto scrolling = std::exchange(m_scrollingController, nullptr))
-        scrolling->cancel();
-    if (auto controls = std::exchange(m_repeatedControls, nullptr))
-        controls->close();
-    m_repeatedSessionID.reset();
+    m_slots.cancelAll();
+    if (auto session = std::exchange(m_repeatedSession, nullptr))
+        session->close();
 }
 
 // ---- Area selection, shared by area, scrolling, quick-GIF and repeated-area captures ----
@@ -217,7 +198,7 @@ void CaptureService::beginAreaSelector(const QString& instruction, bool allowExa
     bool startsRecording, AreaHandler handler)
 {
     auto selector = overlays().makeAreaSelector();
-    m_areaSelector = selector;
+    m_slots.areaSelector = selector;
     selector->begin(instruction, allowExactSize, allowPrecision, m_settings.confirmPrecisionSelection(),
         startsRecording,
         [self = QPointer(this), weak = std::weak_ptr(selector), handler = std::move(handler)](
@@ -255,7 +236,7 @@ void CaptureService::captureSelectedArea(const std::weak_ptr<AreaSelectionContro
     AreaSelectionController::Result result, const QString& destination, const CaptureCompletion& completion,
     AreaStep next, Countdown countdown)
 {
-    clearIfSame(m_areaSelector, selector);
+    CaptureOverlaySlots::clearIfSame(m_slots.areaSelector, selector);
     if (!result) {
         completion(std::unexpected(result.error()));
         return;
@@ -299,12 +280,12 @@ void CaptureService::runAfterOptionalCountdown(const CaptureCompletion& failure,
         next();
         return;
     }
-    if (m_countdownController) {
+    if (m_slots.countdown) {
         failure(std::unexpected(CaptureError::failed(QStringLiteral("A countdown is already running."))));
         return;
     }
     auto countdown = overlays().makeCountdown();
-    m_countdownController = countdown;
+    m_slots.countdown = countdown;
     countdown->start(m_settings.captureTimerSeconds(),
         [self = QPointer(this), weak = std::weak_ptr(countdown), failure, next = std::move(next)](
             CaptureCountdownController::Result result) {
@@ -317,7 +298,7 @@ void CaptureService::resumeAfterCountdown(const std::weak_ptr<CaptureCountdownCo
     CaptureCountdownController::Result result, const CaptureCompletion& completion,
     std::function<void()> next)
 {
-    clearIfSame(m_countdownController, countdown);
+    CaptureOverlaySlots::clearIfSame(m_slots.countdown, countdown);
     if (result == CaptureCountdownController::Result::cancelled) {
         completion(std::unexpected(CaptureError::cancelled()));
         return;
@@ -400,12 +381,12 @@ QCoro::Task<> CaptureService::startScrollingCapture(
     AreaSelection selection, QString destination, CaptureCompletion completion)
 {
     auto controller = overlays().makeScrollingController();
-    m_scrollingController = controller;
+    m_slots.scrolling = controller;
     const bool hideDesktopIcons = m_settings.hideDesktopIconsInCaptures();
     controller->setCompletion(
         [self = QPointer(this), weak = std::weak_ptr(controller), completion](CaptureResult result) {
             if (self)
-                clearIfSame(self->m_scrollingController, weak);
+                CaptureOverlaySlots::clearIfSame(self->m_slots.scrolling, weak);
             // A scrolling capture that ends after the service has gone still reports what it wrote.
             completion(std::move(result));
         });
@@ -495,7 +476,7 @@ void CaptureService::handleGIFSelection(const std::weak_ptr<AreaSelectionControl
 {
     if (m_activeCaptureID != requestID)
         return;
-    clearIfSame(m_areaSelector, selector);
+    CaptureOverlaySlots::clearIfSame(m_slots.areaSelector, selector);
     if (!result) {
         completion(std::unexpected(result.error()));
         return;
@@ -516,10 +497,10 @@ void CaptureService::startQuickGIF(
     auto recorder
         = overlays().makeGIFRecorder(destination, [self = QPointer(this), completion](CaptureResult result) {
               if (self)
-                  self->m_gifRecorder.reset();
+                  self->m_slots.gifRecorder.reset();
               completion(std::move(result));
           });
-    m_gifRecorder = recorder;
+    m_slots.gifRecorder = recorder;
     recorder->start(selection, m_settings.hideDesktopIconsInCaptures());
 }
 
@@ -527,7 +508,7 @@ void CaptureService::startQuickGIF(
 
 void CaptureService::startWindowCapture(const QString& destination, const CaptureCompletion& completion)
 {
-    if (m_windowSelector) {
+    if (m_slots.windowSelector) {
         completion(
             std::unexpected(CaptureError::failed(QStringLiteral("Another capture is already in progress."))));
         return;
@@ -560,12 +541,12 @@ QCoro::Task<> CaptureService::chooseWindow(std::function<void(WindowSelectionCon
         co_return;
     }
     auto selector = overlays().makeWindowSelector(std::move(candidates));
-    m_windowSelector = selector;
+    m_slots.windowSelector = selector;
     selector->present([self, weak = std::weak_ptr(selector), handler = std::move(handler)](
                           WindowSelectionController::Result result) {
         if (!self)
             return;
-        clearIfSame(self->m_windowSelector, weak);
+        CaptureOverlaySlots::clearIfSame(self->m_slots.windowSelector, weak);
         handler(std::move(result));
     });
 }
@@ -631,10 +612,10 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
     }
 
     auto selector = overlays().makeDisplaySelector();
-    m_displaySelector = selector;
+    m_slots.displaySelector = selector;
     const auto chosen = co_await selector->choose(std::move(previews));
-    if (self && self->m_displaySelector == selector)
-        self->m_displaySelector.reset();
+    if (self && self->m_slots.displaySelector == selector)
+        self->m_slots.displaySelector.reset();
     if (!self || !chosen)
         co_return std::nullopt;
     // The picture of the chosen display must not show the picker, nor the hole it leaves.

@@ -1,5 +1,6 @@
-// Repeated-capture sessions of CaptureService: the target is chosen once, then every press of the panel's
-// "Take screenshot" takes one more shot of it, until "Done".
+// Repeated-capture sessions of CaptureService: the target is chosen once here, then the session
+// (RepeatedCaptureSession) takes one more shot of it at every press of the panel's "Take screenshot", until
+// "Done".
 
 #include "capture/encoding/CaptureFile.h"
 #include "capture/service/CaptureService.h"
@@ -19,8 +20,7 @@ void CaptureService::startRepeatedCapture(CaptureMode mode, const CaptureComplet
     case CaptureMode::area:
         selectArea([this, completion](std::weak_ptr<AreaSelectionController> selector,
                        AreaSelectionController::Result result) {
-            if (m_areaSelector && m_areaSelector == selector.lock())
-                m_areaSelector.reset();
+            CaptureOverlaySlots::clearIfSame(m_slots.areaSelector, selector);
             if (!result) {
                 completion(std::unexpected(result.error()));
                 return;
@@ -29,7 +29,7 @@ void CaptureService::startRepeatedCapture(CaptureMode mode, const CaptureComplet
         });
         break;
     case CaptureMode::window:
-        if (m_windowSelector) {
+        if (m_slots.windowSelector) {
             completion(std::unexpected(
                 CaptureError::failed(QStringLiteral("Another capture is already in progress."))));
             return;
@@ -104,87 +104,36 @@ void CaptureService::beginRepeatedSession(
         return;
     }
 
-    const QUuid sessionID = QUuid::createUuid();
-    m_repeatedSessionID = sessionID;
-    auto controls = overlays().makeRepeatedControls(std::make_shared<RepeatedCaptureModel>());
-    m_repeatedControls = controls;
     QPointer self(this);
-    controls->show(
-        *display, region,
-        [self, target, sessionID, completion] {
-            if (self)
-                self->takeRepeatedShot(target, sessionID, completion);
-        },
-        [self, sessionID, completion] {
-            if (self)
-                self->endRepeatedSession(sessionID, completion);
-        });
+    RepeatedCaptureSession::Steps steps;
+    steps.afterCountdown = [self](CaptureCompletion failure, std::function<void()> next) {
+        if (self)
+            self->runAfterOptionalCountdown(failure, std::move(next));
+    };
+    steps.shoot = [self](const RepeatedCaptureTarget& shot, CaptureCompletion done) {
+        if (!self)
+            return;
+        const QString destination
+            = QDir(self->capturesDirectory()).filePath(repeatedCaptureFileName(self->now()));
+        // The session's panel stays on screen, so the program's own windows are left out of its shots.
+        self->takeShot(shot, true, QStringLiteral("The selected display is no longer connected."),
+            destination, std::move(done));
+    };
+    steps.ended = [self] {
+        if (self)
+            self->m_repeatedSession.reset();
+    };
+    m_repeatedSession = std::make_shared<RepeatedCaptureSession>(target,
+        overlays().makeRepeatedControls(std::make_shared<RepeatedCaptureModel>()), completion,
+        std::move(steps));
+    m_repeatedSession->show(*display, region);
 }
 
-void CaptureService::takeRepeatedShot(
-    const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion)
+std::optional<QUuid> CaptureService::repeatedSessionID() const
 {
-    if (!isCurrentSession(sessionID) || !m_repeatedControls)
-        return;
-    m_repeatedControls->model().setBusy(true);
-    QPointer self(this);
-    runAfterOptionalCountdown(
-        [self, sessionID](CaptureResult failure) {
-            if (self)
-                self->reportRepeatedShotFailure(sessionID, failure);
-        },
-        [self, target, sessionID, completion] {
-            if (self)
-                self->captureRepeatedShot(target, sessionID, completion);
-        });
-}
-
-void CaptureService::captureRepeatedShot(
-    const RepeatedCaptureTarget& target, QUuid sessionID, const CaptureCompletion& completion)
-{
-    if (!isCurrentSession(sessionID))
-        return;
-    const QString destination = QDir(capturesDirectory()).filePath(repeatedCaptureFileName(now()));
-    // The session's panel stays on screen, so the program's own windows are left out of its shots.
-    takeShot(target, true, QStringLiteral("The selected display is no longer connected."), destination,
-        [self = QPointer(this), sessionID, completion](CaptureResult result) {
-            if (self)
-                self->handleRepeatedShotResult(sessionID, std::move(result), completion);
-        });
-}
-
-void CaptureService::handleRepeatedShotResult(
-    QUuid sessionID, CaptureResult result, const CaptureCompletion& completion)
-{
-    // A shot of an ended or replaced session is dropped; its file stays in the captures folder.
-    if (!isCurrentSession(sessionID))
-        return;
-    if (!result) {
-        reportRepeatedShotFailure(sessionID, result);
-        return;
-    }
-    if (m_repeatedControls)
-        m_repeatedControls->add(*result);
-    completion(std::move(result));
-}
-
-void CaptureService::reportRepeatedShotFailure(QUuid sessionID, const CaptureResult& result)
-{
-    if (!isCurrentSession(sessionID) || result || !m_repeatedControls)
-        return;
-    RepeatedCaptureModel& model = m_repeatedControls->model();
-    model.setBusy(false);
-    model.setError(result.error().message());
-}
-
-void CaptureService::endRepeatedSession(QUuid sessionID, const CaptureCompletion& completion)
-{
-    if (!isCurrentSession(sessionID))
-        return;
-    m_repeatedSessionID.reset();
-    if (auto controls = std::exchange(m_repeatedControls, nullptr))
-        controls->close();
-    completion(std::unexpected(CaptureError::cancelled()));
+    if (!m_repeatedSession)
+        return std::nullopt;
+    return m_repeatedSession->id();
 }
 
 } // namespace glimplet
