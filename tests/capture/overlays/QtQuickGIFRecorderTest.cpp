@@ -1,12 +1,7 @@
 #include "capture/overlays/gif/QtQuickGIFRecorder.h"
 
-#include "support/FakeAlertPresenter.h"
-#include "support/FakeClock.h"
-#include "support/FakeDisplayLocator.h"
-#include "support/FakeScreenSource.h"
+#include "support/FakeCaptureEnvironment.h"
 #include "support/FakeScreenStreams.h"
-#include "support/FakeTimer.h"
-#include "support/RecordingUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,26 +79,17 @@ public:
 
     QTemporaryDir scratch;
     QTemporaryDir output;
-    std::shared_ptr<FakeScreenSource> screens = std::make_shared<FakeScreenSource>();
-    std::optional<std::vector<ShareableDisplay>> displays;
-    FakeClock clock;
-    FakeTimer timer { &clock };
+    FakeCaptureEnvironment fakes;
+    std::shared_ptr<FakeScreenSource>& screens = fakes.screens;
+    std::optional<std::vector<ShareableDisplay>>& displays = fakes.displaysShown;
+    FakeClock& clock = fakes.clock;
+    FakeTimer& timer = fakes.timer;
     FakeScreenStreams streams;
-    FakeScreenAccess access;
-    FakeDisplayLocator locator { [this] { return displays ? *displays : screens->content.displays; } };
-    RecordingUsage recorded;
-    QList<UsageEvent>& usage = recorded.events;
-    FakeAlertPresenter alerts;
+    QList<UsageEvent>& usage = fakes.analytics.events;
     CaptureEnvironment environment()
     {
-        return { .screens = *screens,
-            .access = access,
-            .displays = locator,
-            .timer = timer,
-            .clock = clock,
-            .analytics = recorded,
-            .alerts = alerts,
-            .ownProcessID = kRecorderProcess };
+        fakes.ownProcessID = kRecorderProcess;
+        return fakes.environment();
     }
     std::vector<CaptureResult> results;
     std::shared_ptr<QtQuickGIFRecorder> recorder;

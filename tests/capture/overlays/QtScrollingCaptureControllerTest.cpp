@@ -2,12 +2,7 @@
 
 #include "capture/encoding/CaptureTestImages.h"
 #include "capture/overlays/scrolling/ScrollPreviewIcon.h"
-#include "support/FakeAlertPresenter.h"
-#include "support/FakeClock.h"
-#include "support/FakeDisplayLocator.h"
-#include "support/FakeScreenSource.h"
-#include "support/FakeTimer.h"
-#include "support/RecordingUsage.h"
+#include "support/FakeCaptureEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,23 +79,14 @@ public:
     const QImage page = randomTexture(720, 2400, 31);
     const QImage header = randomTexture(720, 40, 32);
     QTemporaryDir folder;
-    std::shared_ptr<FakeScreenSource> screens = std::make_shared<FakeScreenSource>();
-    FakeClock clock;
-    FakeTimer timer { &clock };
-    FakeScreenAccess access;
-    FakeDisplayLocator displays { [this] { return screens->content.displays; } };
-    RecordingUsage usage;
-    FakeAlertPresenter alerts;
+    FakeCaptureEnvironment fakes;
+    std::shared_ptr<FakeScreenSource>& screens = fakes.screens;
+    FakeClock& clock = fakes.clock;
+    FakeTimer& timer = fakes.timer;
     CaptureEnvironment environment()
     {
-        return { .screens = *screens,
-            .access = access,
-            .displays = displays,
-            .timer = timer,
-            .clock = clock,
-            .analytics = usage,
-            .alerts = alerts,
-            .ownProcessID = kScrollingProcess };
+        fakes.ownProcessID = kScrollingProcess;
+        return fakes.environment();
     }
     std::vector<CaptureResult> results;
     std::shared_ptr<QtScrollingCaptureController> controller;
