@@ -5,11 +5,11 @@
 #include "capture/overlays/countdown/QtCaptureCountdownController.h"
 #include "capture/overlays/display/QtDisplaySelectionController.h"
 #include "capture/overlays/gif/QtQuickGIFRecorder.h"
-#include "capture/overlays/gif/X11ScreenStream.h"
 #include "capture/overlays/repeated/QtRepeatedCaptureControls.h"
 #include "capture/overlays/scrolling/QtScrollingCaptureController.h"
 #include "capture/overlays/window/QtWindowSelectionController.h"
 #include "platform/x11/DisplayLocator.h"
+#include "platform/x11/X11ScreenStream.h"
 
 namespace glimplet {
 

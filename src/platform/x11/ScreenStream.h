@@ -1,8 +1,8 @@
 #pragma once
 
-#include "capture/encoding/CaptureError.h"
-#include "capture/overlays/gif/ScreenStreamOutput.h"
 #include "platform/x11/ContentFilter.h"
+#include "platform/x11/ScreenSource.h"
+#include "platform/x11/ScreenStreamOutput.h"
 
 #include <QCoroTask>
 #include <QRectF>
@@ -33,13 +33,13 @@ public:
     virtual ~ScreenStream() = default;
 
     // Starts delivering frames; fails when the display cannot be read.
-    virtual QCoro::Task<std::expected<void, CaptureError>> startCapture() = 0;
+    virtual QCoro::Task<std::expected<void, ScreenError>> startCapture() = 0;
     // Once it has finished, no sample reaches the output any more.
-    virtual QCoro::Task<std::expected<void, CaptureError>> stopCapture() = 0;
+    virtual QCoro::Task<std::expected<void, ScreenError>> stopCapture() = 0;
 };
 
 // Makes the stream of one recording; fails when it cannot be made.
-using ScreenStreamFactory = std::function<std::expected<std::unique_ptr<ScreenStream>, CaptureError>(
+using ScreenStreamFactory = std::function<std::expected<std::unique_ptr<ScreenStream>, ScreenError>(
     const ContentFilter& filter, const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output)>;
 
 } // namespace glimplet

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture/encoding/CaptureError.h"
-#include "capture/overlays/gif/ScreenFrame.h"
+#include "platform/x11/ScreenFrame.h"
+#include "platform/x11/ScreenSource.h"
 
 namespace glimplet {
 
@@ -14,7 +14,7 @@ public:
     // Every sample of the stream, in the order taken.
     virtual void streamDidOutput(ScreenFrame frame, ScreenOutputType type) = 0;
     // The stream stopped on its own because of `error`; no sample follows.
-    virtual void streamDidStop(const CaptureError& error) = 0;
+    virtual void streamDidStop(const ScreenError& error) = 0;
 };
 
 } // namespace glimplet

@@ -1,9 +1,9 @@
-#include "capture/overlays/gif/X11ScreenStream.h"
+#include "platform/x11/X11ScreenStream.h"
 
-#include "capture/overlays/gif/ScreenFrame.h"
 #include "platform/geometry/EnclosingPixels.h"
 #include "platform/log/Log.h"
 #include "platform/x11/DisplayRegistry.h"
+#include "platform/x11/ScreenFrame.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ImageReader.h"
 #include "platform/x11/X11WindowComposer.h"
@@ -25,25 +25,23 @@ constexpr std::chrono::milliseconds kRedirectionSettleTime { 150 };
 
 } // namespace
 
-std::expected<std::unique_ptr<ScreenStream>, CaptureError> X11ScreenStream::create(
+std::expected<std::unique_ptr<ScreenStream>, ScreenError> X11ScreenStream::create(
     const ContentFilter& filter, const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output)
 {
     if (!X11Connection::application())
-        return std::unexpected(
-            CaptureError::failed(QStringLiteral("Screen recording needs an X11 session.")));
+        return std::unexpected(ScreenError { QStringLiteral("Screen recording needs an X11 session.") });
     const auto display = DisplayRegistry::display(filter.displayID);
     if (!display)
         return std::unexpected(
-            CaptureError::failed(QStringLiteral("The selected display is no longer connected.")));
+            ScreenError { QStringLiteral("The selected display is no longer connected.") });
     const QRect grab
         = enclosingPixels(display->pixelRectOf(configuration.sourceRect)).intersected(display->pixelFrame);
     if (grab.isEmpty())
-        return std::unexpected(CaptureError::failed(QStringLiteral("Select an area on a single display.")));
+        return std::unexpected(ScreenError { QStringLiteral("Select an area on a single display.") });
     // A connection of the stream's own: the thread never shares Qt's, whose replies Qt's own thread reads.
     auto x11 = X11Connection::open();
     if (!x11)
-        return std::unexpected(
-            CaptureError::failed(QStringLiteral("Glimplet could not connect to the X server.")));
+        return std::unexpected(ScreenError { QStringLiteral("Glimplet could not connect to the X server.") });
     return std::unique_ptr<ScreenStream>(
         new X11ScreenStream(std::move(x11), grab, filter, configuration, output));
 }
@@ -69,14 +67,14 @@ X11ScreenStream::~X11ScreenStream()
     }
 }
 
-QCoro::Task<std::expected<void, CaptureError>> X11ScreenStream::startCapture()
+QCoro::Task<std::expected<void, ScreenError>> X11ScreenStream::startCapture()
 {
     if (!m_thread.joinable())
         m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
-    co_return std::expected<void, CaptureError> {};
+    co_return std::expected<void, ScreenError> {};
 }
 
-QCoro::Task<std::expected<void, CaptureError>> X11ScreenStream::stopCapture()
+QCoro::Task<std::expected<void, ScreenError>> X11ScreenStream::stopCapture()
 {
     if (m_thread.joinable()) {
         m_thread.request_stop();
@@ -84,7 +82,7 @@ QCoro::Task<std::expected<void, CaptureError>> X11ScreenStream::stopCapture()
         auto joined = QtConcurrent::run([this] { m_thread.join(); });
         co_await joined;
     }
-    co_return std::expected<void, CaptureError> {};
+    co_return std::expected<void, ScreenError> {};
 }
 
 bool X11ScreenStream::waitUntil(std::stop_token& stop, std::chrono::steady_clock::time_point when)
@@ -146,11 +144,11 @@ void X11ScreenStream::run(std::stop_token stop)
         m_x11->releaseRedirection();
 }
 
-std::expected<QImage, CaptureError> X11ScreenStream::grab(bool composing)
+std::expected<QImage, ScreenError> X11ScreenStream::grab(bool composing)
 {
     auto read = m_reader->readRoot(m_grab);
     if (!read)
-        return std::unexpected(CaptureError::failed(read.error().message));
+        return std::unexpected(read.error());
     QImage image = read->format() == QImage::Format_RGB32 ? std::move(*read)
                                                           : read->convertToFormat(QImage::Format_RGB32);
     if (composing) {
@@ -167,8 +165,10 @@ std::expected<QImage, CaptureError> X11ScreenStream::grab(bool composing)
         image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
+    // The same words as a capture whose image could not be made.
     if (image.isNull())
-        return std::unexpected(CaptureError::imageEncodingFailed());
+        return std::unexpected(
+            ScreenError { QStringLiteral("Glimplet could not create the preview image.") });
     return image;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/overlays/gif/ScreenStream.h"
+#include "platform/x11/ScreenStream.h"
 
 #include <QImage>
 #include <QRect>
@@ -28,15 +28,15 @@ class X11WindowComposer;
 class X11ScreenStream final : public ScreenStream {
 public:
     // A stream of the X server the application runs on; fails when there is none or the display is gone.
-    static std::expected<std::unique_ptr<ScreenStream>, CaptureError> create(const ContentFilter& filter,
+    static std::expected<std::unique_ptr<ScreenStream>, ScreenError> create(const ContentFilter& filter,
         const ScreenStreamConfiguration& configuration, ScreenStreamOutput& output);
     static ScreenStreamFactory factory() { return &X11ScreenStream::create; }
 
     // Stops the thread, waiting for the frame in progress.
     ~X11ScreenStream() override;
 
-    QCoro::Task<std::expected<void, CaptureError>> startCapture() override;
-    QCoro::Task<std::expected<void, CaptureError>> stopCapture() override;
+    QCoro::Task<std::expected<void, ScreenError>> startCapture() override;
+    QCoro::Task<std::expected<void, ScreenError>> stopCapture() override;
 
     // The part of the root window that is read, in root pixels.
     QRect grabArea() const { return m_grab; }
@@ -46,7 +46,7 @@ private:
         ScreenStreamConfiguration configuration, ScreenStreamOutput& output);
 
     void run(std::stop_token stop);
-    std::expected<QImage, CaptureError> grab(bool composing);
+    std::expected<QImage, ScreenError> grab(bool composing);
     bool waitUntil(std::stop_token& stop, std::chrono::steady_clock::time_point when);
 
     std::unique_ptr<X11Connection> m_x11;

@@ -162,12 +162,12 @@ TEST_F(GIFSampleSinkTest, AStreamStoppedByTheSystemIsReportedWithoutSpoilingTheF
     FakeScreenStream stream(sink);
     stream.play({ complete(frameImage(0), 0) });
     stream.waitUntilPlayed();
-    const CaptureError stopped = CaptureError::failed(QStringLiteral("The display was disconnected."));
-    stream.failWith(stopped);
+    const QString stopped = QStringLiteral("The display was disconnected.");
+    stream.failWith(ScreenError { stopped });
     stream.waitUntilPlayed();
     QCoreApplication::processEvents();
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], stopped);
+    EXPECT_EQ(reported[0], CaptureError::failed(stopped));
     EXPECT_TRUE(finish(sink, 1.0));
 }
 

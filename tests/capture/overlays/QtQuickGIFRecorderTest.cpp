@@ -268,7 +268,7 @@ TEST_F(QtQuickGIFRecorderTest, StopsAndFailuresAfterTheEndDoNothing)
     EXPECT_EQ(streams.stopCount, 1);
     recorder->stop();
     // A stream that reports an error after the end changes nothing either.
-    streams.made[0].output->streamDidStop(CaptureError::failed(QStringLiteral("late")));
+    streams.made[0].output->streamDidStop(ScreenError { QStringLiteral("late") });
     QCoreApplication::processEvents();
     EXPECT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].has_value()) << failure();
@@ -300,10 +300,10 @@ TEST_F(QtQuickGIFRecorderTest, FailuresEndTheRecordingOnceWithTheirMessage)
             },
             QRectF(0, 0, 100, 100), "The X server went away." },
         { "stream not made",
-            [](QtQuickGIFRecorderTest& t) { t.streams.makeError = CaptureError::failed("No stream."); },
+            [](QtQuickGIFRecorderTest& t) { t.streams.makeError = ScreenError { "No stream." }; },
             QRectF(0, 0, 100, 100), "No stream." },
         { "stream does not start",
-            [](QtQuickGIFRecorderTest& t) { t.streams.startError = CaptureError::failed("Did not start."); },
+            [](QtQuickGIFRecorderTest& t) { t.streams.startError = ScreenError { "Did not start." }; },
             QRectF(0, 0, 100, 100), "Did not start." },
     };
     for (const Case& c : cases) {
@@ -334,7 +334,7 @@ TEST_F(QtQuickGIFRecorderTest, AStreamThatStopsOnItsOwnEndsTheRecordingWithItsEr
     streams.framesOnStart = { frameAt(clockSeconds(clock), Qt::red) };
     startOn(QRectF(0, 0, 200, 100));
     ASSERT_EQ(streams.made.size(), 1u);
-    streams.made[0].output->streamDidStop(CaptureError::failed(QStringLiteral("The display went to sleep.")));
+    streams.made[0].output->streamDidStop(ScreenError { QStringLiteral("The display went to sleep.") });
     ASSERT_TRUE(waitForResult());
     EXPECT_EQ(failure(), "The display went to sleep.");
     EXPECT_FALSE(streams.running);

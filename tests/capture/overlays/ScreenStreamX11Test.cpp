@@ -1,8 +1,8 @@
 #include "capture/overlays/gif/QtQuickGIFRecorder.h"
-#include "capture/overlays/gif/X11ScreenStream.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ImageReader.h"
 #include "platform/x11/X11ScreenSource.h"
+#include "platform/x11/X11ScreenStream.h"
 #include "support/FakeTimer.h"
 #include "support/LiveCaptureEnvironment.h"
 #include "support/X11TestClient.h"
@@ -30,7 +30,7 @@ public:
         if (type == ScreenOutputType::screen)
             m_frames.push_back(std::move(frame));
     }
-    void streamDidStop(const CaptureError& error) override
+    void streamDidStop(const ScreenError& error) override
     {
         std::lock_guard lock(m_mutex);
         m_stopError = error;
@@ -40,7 +40,7 @@ public:
         std::lock_guard lock(m_mutex);
         return m_frames;
     }
-    std::optional<CaptureError> stopError()
+    std::optional<ScreenError> stopError()
     {
         std::lock_guard lock(m_mutex);
         return m_stopError;
@@ -49,7 +49,7 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<ScreenFrame> m_frames;
-    std::optional<CaptureError> m_stopError;
+    std::optional<ScreenError> m_stopError;
 };
 
 class SolidWindow final : public QWidget {
@@ -124,7 +124,7 @@ TEST(ScreenStreamX11Test, StreamsTheAreaAtItsPaceWithOurOwnWindowLeftOut)
 
     RecordingOutput output;
     auto stream = X11ScreenStream::create(filter, configuration, output);
-    ASSERT_TRUE(stream) << stream.error().message().toStdString();
+    ASSERT_TRUE(stream) << stream.error().message.toStdString();
     auto started = QCoro::waitFor((*stream)->startCapture());
     ASSERT_TRUE(started);
     QElapsedTimer waited;

@@ -36,9 +36,9 @@ void GIFSampleSink::streamDidOutput(ScreenFrame frame, ScreenOutputType type)
     });
 }
 
-void GIFSampleSink::streamDidStop(const CaptureError& error)
+void GIFSampleSink::streamDidStop(const ScreenError& error)
 {
-    report(error);
+    report(CaptureError::failed(error.message));
 }
 
 void GIFSampleSink::report(const CaptureError& error)

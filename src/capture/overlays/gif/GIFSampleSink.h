@@ -2,7 +2,7 @@
 
 #include "capture/encoding/CaptureError.h"
 #include "capture/encoding/QuickGIFEncoder.h"
-#include "capture/overlays/gif/ScreenStreamOutput.h"
+#include "platform/x11/ScreenStreamOutput.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,7 +37,7 @@ public:
     void setOnError(std::function<void(const CaptureError&)> onError) { m_onError = std::move(onError); }
 
     void streamDidOutput(ScreenFrame frame, ScreenOutputType type) override;
-    void streamDidStop(const CaptureError& error) override;
+    void streamDidStop(const ScreenError& error) override;
 
     // Finishes the GIF at `time` (the stream's clock) into `destination`, or a free numbered name beside
     // it, after the frames already queued. Fails with the first encoding error, or when no frame arrived.

@@ -3,9 +3,9 @@
 #include "analytics/UsageRecorder.h"
 #include "capture/overlays/FloatingPanel.h"
 #include "capture/overlays/RecordingExclusions.h"
-#include "capture/overlays/gif/ScreenFrame.h"
 #include "platform/async/Clock.h"
 #include "platform/x11/DisplayLocator.h"
+#include "platform/x11/ScreenFrame.h"
 #include "platform/x11/ScreenSource.h"
 
 #include <QFontMetrics>
@@ -214,7 +214,7 @@ QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopI
     }
     auto stream = m_streams(filter, configuration, *m_sink);
     if (!stream) {
-        fail(stream.error());
+        fail(CaptureError::failed(stream.error().message));
         co_return;
     }
     m_stream = std::move(*stream);
@@ -222,7 +222,7 @@ QCoro::Task<> QtQuickGIFRecorder::run(AreaSelection selection, bool hideDesktopI
     if (!guard || ended())
         co_return;
     if (!started) {
-        fail(started.error());
+        fail(CaptureError::failed(started.error().message));
         co_return;
     }
     if (m_stopping)
@@ -322,7 +322,7 @@ QCoro::Task<> QtQuickGIFRecorder::finish(double stopTime)
         if (!guard)
             co_return;
         if (!stopped) {
-            complete(std::unexpected(CaptureError::failed(stopped.error().message())));
+            complete(std::unexpected(CaptureError::failed(stopped.error().message)));
             co_return;
         }
     }

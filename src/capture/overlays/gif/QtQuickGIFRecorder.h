@@ -1,11 +1,11 @@
 #pragma once
 
 #include "capture/overlays/gif/GIFSampleSink.h"
-#include "capture/overlays/gif/ScreenStream.h"
 #include "capture/service/CaptureEnvironment.h"
 #include "capture/service/QuickGIFRecorder.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
+#include "platform/x11/ScreenStream.h"
 #include "platform/x11/ShareableContent.h"
 
 #include <QCoroTask>
