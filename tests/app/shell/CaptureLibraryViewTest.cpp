@@ -1,6 +1,6 @@
 #include "app/shell/CaptureLibraryView.h"
 
-#include "LibraryFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/CaptureLabelEditor.h"
 #include "app/shell/CaptureLibraryCard.h"
 #include "app/shell/CaptureLibraryGrid.h"
@@ -21,7 +21,7 @@ using namespace glimplet;
 
 namespace {
 
-class CaptureLibraryViewTest : public LibraryFixture {
+class CaptureLibraryViewTest : public ShellFixture {
 protected:
     CaptureLibraryView& view()
     {

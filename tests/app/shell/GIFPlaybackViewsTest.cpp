@@ -1,4 +1,4 @@
-#include "ShellViewsFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GIFThumbnailContainer.h"
@@ -12,7 +12,7 @@ using namespace glimplet;
 
 namespace {
 
-class GIFPlaybackTest : public ShellViewsFixture {
+class GIFPlaybackTest : public ShellFixture {
 protected:
     QTemporaryDir dir;
 };

@@ -1,6 +1,6 @@
 #include "app/shell/QuickShelfController.h"
 
-#include "ShellViewsFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/QuickShelfView.h"
 #include "app/shell/ShelfButton.h"
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class QuickShelfTest : public ShellViewsFixture {
+class QuickShelfTest : public ShellFixture {
 protected:
     QuickShelfController& shelf()
     {

@@ -1,4 +1,4 @@
-#include "ShellViewsFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/QuickShelfController.h"
 #include "app/shell/QuickShelfView.h"
 #include "support/FakeAlertPresenter.h"
@@ -15,7 +15,7 @@
 using namespace glimplet;
 
 namespace {
-class QuickShelfX11Test : public ShellViewsFixture { };
+class QuickShelfX11Test : public ShellFixture { };
 } // namespace
 
 TEST_F(QuickShelfX11Test, theCardAppearsBottomLeftWithoutTakingTheFocus)
