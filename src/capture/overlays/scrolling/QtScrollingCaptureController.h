@@ -8,6 +8,7 @@
 #include "capture/service/ScrollingCaptureController.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
+#include "platform/x11/ContentFilter.h"
 #include "platform/x11/ShareableContent.h"
 
 #include <QObject>
