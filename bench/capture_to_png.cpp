@@ -4,8 +4,8 @@
 // which it shows the busy screen in a window of its own; scripts/test's Xvfb or any other will do:
 //
 //   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 build/bench/bench_capture_to_png
-#include "capture/CaptureFile.h"
-#include "capture/CapturePNGEncoder.h"
+#include "capture/encoding/CaptureFile.h"
+#include "capture/encoding/CapturePNGEncoder.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11ScreenSource.h"
 

@@ -2,7 +2,7 @@
 // over a still desktop, and with the whole picture changing every frame (a scrolling page), plus 1920×1080
 // with everything changing. Keeping up with a 15 fps stream needs 15 frames per second on one core.
 #include "BenchSupport.h"
-#include "capture/QuickGIFEncoder.h"
+#include "capture/encoding/QuickGIFEncoder.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

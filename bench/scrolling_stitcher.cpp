@@ -2,8 +2,8 @@
 // step (search, cropping, PNG compression of the new rows and the preview). A capture keeps up with
 // 15 screenshots a second when a step stays under 66.7 ms.
 #include "BenchSupport.h"
-#include "capture/ScrollingCaptureAccumulator.h"
-#include "capture/ScrollingStitcher.h"
+#include "capture/encoding/ScrollingStitcher.h"
+#include "capture/overlays/scrolling/ScrollingCaptureAccumulator.h"
 
 #include <QTemporaryDir>
 

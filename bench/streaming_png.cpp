@@ -2,7 +2,7 @@
 // Sub filter on every row, the default zlib strategy and 64 KiB compressor buffers, 50,000 rows each. Also
 // reports how much the peak resident memory grew while writing them.
 #include "BenchSupport.h"
-#include "capture/ScrollingPNGWriter.h"
+#include "capture/encoding/ScrollingPNGWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

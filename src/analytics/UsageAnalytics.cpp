@@ -42,12 +42,10 @@ constexpr double longestReportedGifSeconds = 70;
 
 } // namespace
 
-UsageAnalytics& UsageAnalytics::shared()
+std::unique_ptr<UsageAnalytics> UsageAnalytics::fromBundle(UserDefaults& defaults, Timer& timer)
 {
-    // Made once on first use and kept for the life of the program.
-    static auto* client = new UsageAnalytics(MixpanelUsageConfiguration::fromBundle(BundleInfo::main()),
-        UserDefaults::standard(), &UsageAnalytics::sendRequest, Timer::system());
-    return *client;
+    return std::make_unique<UsageAnalytics>(MixpanelUsageConfiguration::fromBundle(BundleInfo::main()),
+        defaults, &UsageAnalytics::sendRequest, timer);
 }
 
 UsageAnalytics::UsageAnalytics(std::optional<MixpanelUsageConfiguration> configuration,

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -37,8 +38,9 @@ public:
     static constexpr std::chrono::milliseconds requestDeadline { 30'000 };
     static inline const QString consentKey = QStringLiteral("shareUsageAnalyticsV1");
 
-    // The shared client: configured from the bundle information, consent in the standard defaults.
-    static UsageAnalytics& shared();
+    // The program's client: configured from the bundle information, consent in `defaults`, batches timed
+    // by `timer`, sent over HTTP.
+    static std::unique_ptr<UsageAnalytics> fromBundle(UserDefaults& defaults, Timer& timer);
 
     UsageAnalytics(std::optional<MixpanelUsageConfiguration> configuration, UserDefaults& defaults,
         Transport send, Timer& timer, VersionSource version = bundleVersion, QObject* parent = nullptr);

@@ -437,14 +437,16 @@ TEST_F(UsageAnalyticsTest, TheRequestIsAJsonPostToTheTrackAddress)
     EXPECT_EQ(server.requests().first().target, "/track?ip=0");
 }
 
-TEST(UsageAnalyticsShared, IsOneInstanceAndOffWithTheShippedInformation)
+TEST(UsageAnalyticsFromBundle, IsOffWithTheShippedInformation)
 {
     if (qEnvironmentVariableIsSet("MIXPANEL_PROJECT_TOKEN"))
         GTEST_SKIP() << "a project token is set in the environment";
-    UsageAnalytics& shared = UsageAnalytics::shared();
-    EXPECT_EQ(&shared, &UsageAnalytics::shared());
-    EXPECT_FALSE(shared.configuration().has_value());
-    EXPECT_FALSE(shared.isEnabled());
+    UserDefaults defaults { QString() };
+    defaults.setBool(UsageAnalytics::consentKey, true);
+    FakeTimer timer;
+    const std::unique_ptr<UsageAnalytics> client = UsageAnalytics::fromBundle(defaults, timer);
+    EXPECT_FALSE(client->configuration().has_value());
+    EXPECT_FALSE(client->isEnabled());
     EXPECT_EQ(UsageAnalytics::bundleVersion(), QStringLiteral("1.0.0"));
 }
 

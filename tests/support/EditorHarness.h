@@ -15,6 +15,7 @@
 #include "support/FakePasteboard.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/FakeTimer.h"
+#include "support/RecordingUsage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -28,27 +29,6 @@
 #include <mutex>
 
 namespace glimplet {
-
-// Records every usage event.
-class RecordingUsage final : public UsageRecorder {
-public:
-    void record(const UsageEvent& event) override { events.append(event); }
-    bool isEnabled() const override { return enabled; }
-
-    // The feature events recorded, in order.
-    QList<UsageFeature> features() const
-    {
-        QList<UsageFeature> found;
-        for (const UsageEvent& event : events) {
-            if (const auto* feature = std::get_if<UsageEvent::Feature>(&event.kind))
-                found.append(feature->feature);
-        }
-        return found;
-    }
-
-    QList<UsageEvent> events;
-    bool enabled = true;
-};
 
 // A door that worker threads wait at until the test opens it. Closed doors hold workers; an open one
 // lets everyone through.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/CaptureOverlayFactory.h"
+#include "capture/service/CaptureOverlayFactory.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenStreamOutput.h"
+#include "platform/x11/ScreenStreamOutput.h"
 
 #include <thread>
 #include <utility>
@@ -32,7 +32,7 @@ public:
     }
 
     // The stream ends on its own with `error`, from its thread.
-    void failWith(CaptureError error)
+    void failWith(ScreenError error)
     {
         waitUntilPlayed();
         m_thread = std::jthread([this, error = std::move(error)] { m_output.streamDidStop(error); });

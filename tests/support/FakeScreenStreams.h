@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/ScreenStream.h"
+#include "platform/x11/ScreenStream.h"
 
 #include <optional>
 #include <vector>
@@ -19,9 +19,9 @@ public:
     };
 
     std::vector<Made> made;
-    std::optional<CaptureError> makeError;
-    std::optional<CaptureError> startError;
-    std::optional<CaptureError> stopError;
+    std::optional<ScreenError> makeError;
+    std::optional<ScreenError> startError;
+    std::optional<ScreenError> stopError;
     std::vector<ScreenFrame> framesOnStart;
     int startCount = 0;
     int stopCount = 0;
@@ -30,7 +30,7 @@ public:
     ScreenStreamFactory factory()
     {
         return [this](const ContentFilter& filter, const ScreenStreamConfiguration& configuration,
-                   ScreenStreamOutput& output) -> std::expected<std::unique_ptr<ScreenStream>, CaptureError> {
+                   ScreenStreamOutput& output) -> std::expected<std::unique_ptr<ScreenStream>, ScreenError> {
             if (makeError)
                 return std::unexpected(*makeError);
             made.push_back({ filter, configuration, &output });
@@ -47,7 +47,7 @@ private:
         { }
         ~Stream() override { m_owner.running = false; }
 
-        QCoro::Task<std::expected<void, CaptureError>> startCapture() override
+        QCoro::Task<std::expected<void, ScreenError>> startCapture() override
         {
             ++m_owner.startCount;
             if (m_owner.startError)
@@ -55,15 +55,15 @@ private:
             m_owner.running = true;
             for (const ScreenFrame& frame : m_owner.framesOnStart)
                 m_output.streamDidOutput(frame, ScreenOutputType::screen);
-            co_return std::expected<void, CaptureError> {};
+            co_return std::expected<void, ScreenError> {};
         }
-        QCoro::Task<std::expected<void, CaptureError>> stopCapture() override
+        QCoro::Task<std::expected<void, ScreenError>> stopCapture() override
         {
             ++m_owner.stopCount;
             m_owner.running = false;
             if (m_owner.stopError)
                 co_return std::unexpected(*m_owner.stopError);
-            co_return std::expected<void, CaptureError> {};
+            co_return std::expected<void, ScreenError> {};
         }
 
     private:

@@ -4,7 +4,7 @@
 #include "app/model/CaptureMetadataStore.h"
 #include "app/model/CaptureStackStore.h"
 #include "app/model/LibraryError.h"
-#include "capture/CaptureService.h"
+#include "capture/service/CaptureService.h"
 #include "core/CaptureItem.h"
 
 #include <QCoroTask>
@@ -13,7 +13,6 @@
 #include <QObject>
 #include <QUrl>
 #include <QUuid>
-
 #include <expected>
 #include <functional>
 #include <memory>

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "capture/CaptureError.h"
+#include "capture/encoding/CaptureError.h"
 #include "editor/model/EditorProjectError.h"
 #include "platform/files/FileOps.h"
 
 #include <QString>
-
 #include <variant>
 
 namespace glimplet {

@@ -27,12 +27,11 @@ AppDelegate::AppDelegate(ShellServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    m_settings = std::make_unique<AppSettings>(*m_services.defaults);
-    auto metadataStore = std::make_unique<CaptureMetadataStore>(*m_services.defaults, m_services.recognizer);
-    auto stackStore = std::make_unique<CaptureStackStore>(*m_services.defaults);
-    auto captureService = std::make_unique<CaptureService>(*m_settings, m_services.libraryDirectory);
-    if (m_services.captureEnvironment)
-        captureService->setEnvironment(*m_services.captureEnvironment);
+    m_settings = std::make_unique<AppSettings>(m_services.defaults);
+    auto metadataStore = std::make_unique<CaptureMetadataStore>(m_services.defaults, m_services.recognizer);
+    auto stackStore = std::make_unique<CaptureStackStore>(m_services.defaults);
+    auto captureService = std::make_unique<CaptureService>(
+        *m_settings, m_services.capture, m_services.overlays, m_services.libraryDirectory);
     // The model reads the captures folder and the stored metadata as it is made.
     m_state = std::make_unique<AppState>(
         *m_settings, std::move(metadataStore), std::move(stackStore), std::move(captureService));
@@ -65,8 +64,8 @@ bool AppDelegate::hasDemoArgument() const
 void AppDelegate::applicationDidFinishLaunching()
 {
     const bool demo = hasDemoArgument();
-    if (!demo && m_services.analytics)
-        m_services.analytics->record(UsageEvent::feature(UsageFeature::appOpened));
+    if (!demo)
+        m_services.analytics.record(UsageEvent::feature(UsageFeature::appOpened));
 
     CharacterPackModel& characters = CharacterPackModel::shared();
     QCoro::connect(resumeCharacterGenerationIfAllowed(&characters), this, [] { });
@@ -101,7 +100,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!demo)
         showMenuBarIntroductionIfNeeded();
 
-    Timer& timer = *m_services.timer;
+    Timer& timer = m_services.timer;
     if (hasArgument(demoEditorArgument)) {
         timer.schedule(std::chrono::milliseconds(0), this, [self = weak()] {
             if (self)
@@ -180,7 +179,7 @@ void AppDelegate::restoreAccessoryPolicyIfIdle()
     if (!windowsIdle() || hasDemoArgument())
         return;
     // A window opened on this same turn keeps the program regular.
-    m_services.timer->schedule(std::chrono::milliseconds(0), this, [self = weak()] {
+    m_services.timer.schedule(std::chrono::milliseconds(0), this, [self = weak()] {
         if (self && self->windowsIdle())
             self->setActivationPolicy(ActivationPolicy::accessory);
     });
@@ -188,10 +187,10 @@ void AppDelegate::restoreAccessoryPolicyIfIdle()
 
 void AppDelegate::requestAnalyticsConsentIfNeeded()
 {
-    UsageAnalytics* analytics = m_services.analytics;
-    if (!analytics || !analytics->configuration())
+    UsageAnalytics& analytics = m_services.analytics;
+    if (!analytics.configuration())
         return;
-    if (analytics->defaults().contains(UsageAnalytics::consentKey))
+    if (analytics.defaults().contains(UsageAnalytics::consentKey))
         return;
     Alert alert;
     alert.messageText = QStringLiteral("Share usage analytics?");
@@ -200,8 +199,8 @@ void AppDelegate::requestAnalyticsConsentIfNeeded()
         "Mixpanel. Your screenshots, text, filenames, and account details are never included. You can change "
         "this in Settings → Privacy.");
     alert.buttons = { QStringLiteral("Share Usage Analytics"), QStringLiteral("Continue Without Sharing") };
-    const AlertResponse response = m_services.alerts->run(alert);
-    analytics->setEnabled(response.button == 0);
+    const AlertResponse response = m_services.alerts.run(alert);
+    analytics.setEnabled(response.button == 0);
 }
 
 void AppDelegate::showAlert(const QString& text)
@@ -219,7 +218,7 @@ void AppDelegate::showAlert(const QString& text)
     const QPointer<AppDelegate> self(this);
     m_alertShown = text;
     while (true) {
-        m_services.alerts->run(
+        m_services.alerts.run(
             Alert { QStringLiteral("Glimplet"), *m_alertShown, {}, Alert::Style::Warning, {} });
         if (!self)
             return;

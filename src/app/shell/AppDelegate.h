@@ -6,7 +6,7 @@
 #include "app/shell/Popover.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/StatusItem.h"
-#include "capture/CaptureResult.h"
+#include "capture/service/CaptureResult.h"
 #include "core/AppSettings.h"
 #include "core/CaptureItem.h"
 #include "core/CaptureMode.h"

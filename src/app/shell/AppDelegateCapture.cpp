@@ -17,7 +17,7 @@ void AppDelegate::capture(CaptureMode mode)
         if (mode == CaptureMode::gif)
             recorder->stop();
         else
-            m_services.workspace->beep();
+            m_services.workspace.beep();
         return;
     }
 
@@ -31,7 +31,7 @@ void AppDelegate::capture(CaptureMode mode)
     }
     const bool repeated = m_settings->repeatCaptureEnabled() && supportsRepeatedCapture(mode);
     auto cell = std::make_shared<LastItemCell>();
-    m_services.timer->schedule(captureDelay, this, [self = weak(), mode, repeated, cell] {
+    m_services.timer.schedule(captureDelay, this, [self = weak(), mode, repeated, cell] {
         if (self)
             self->beginCapture(mode, repeated, cell);
     });

@@ -45,7 +45,7 @@ namespace {
 
 void AppDelegate::copyCapture(const CaptureItem& item)
 {
-    if (!m_state->copyToPasteboard(*m_services.pasteboard, item))
+    if (!m_state->copyToPasteboard(m_services.pasteboard, item))
         showAlert(QStringLiteral("Couldn’t copy this capture."));
 }
 
@@ -59,7 +59,7 @@ void AppDelegate::saveCaptureAs(const CaptureItem& item)
         options.directory = m_settings->exportDirectoryPath();
     options.proposedName = item.url.fileName();
     options.canCreateFolders = true;
-    const std::optional<QString> destination = m_services.panels->saveFile(options);
+    const std::optional<QString> destination = m_services.panels.saveFile(options);
     if (!destination)
         return;
     const FileResult<void> copied = m_state->copyFile(item, QUrl::fromLocalFile(*destination));
@@ -100,12 +100,12 @@ std::expected<void, LibraryError> AppDelegate::deleteCaptureClosingWindows(const
 
 void AppDelegate::revealCapture(const CaptureItem& item)
 {
-    m_services.workspace->revealFiles({ item.url.toLocalFile() });
+    m_services.workspace.revealFiles({ item.url.toLocalFile() });
 }
 
 void AppDelegate::revealCaptureFolder()
 {
-    m_services.workspace->openUrl(QUrl::fromLocalFile(m_state->captureService().capturesDirectory()));
+    m_services.workspace.openUrl(QUrl::fromLocalFile(m_state->captureService().capturesDirectory()));
 }
 
 QString AppDelegate::importDestination(const QString& folder, const QString& sourcePath, const QDateTime& localTime)
@@ -202,7 +202,7 @@ void AppDelegate::importImages()
     options.prompt = QStringLiteral("Import");
     options.allowedTypes = { QStringLiteral("image/*") };
     options.allowsMultipleSelection = true;
-    const std::optional<QStringList> chosen = m_services.panels->openFiles(options);
+    const std::optional<QStringList> chosen = m_services.panels.openFiles(options);
     if (!chosen)
         return;
     QList<QUrl> urls;

@@ -8,7 +8,7 @@ namespace glimplet {
 
 void AppDelegate::setUpStatusItem()
 {
-    m_statusItem = new StatusItem(*m_services.timer, this);
+    m_statusItem = new StatusItem(m_services.timer, this);
     m_statusItem->setImage(menuBarIcon(false));
     m_statusItem->setToolTip(QStringLiteral("Glimplet"));
     m_statusItem->onClick = [self = weak()] {
@@ -76,7 +76,7 @@ void AppDelegate::showPopover(Popover* popover)
 
 void AppDelegate::showMenuBarIntroductionIfNeeded()
 {
-    if (m_services.defaults->boolValue(introductionShownKey) || !m_statusItem)
+    if (m_services.defaults.boolValue(introductionShownKey) || !m_statusItem)
         return;
     QWidget* content = m_services.views.introduction ? m_services.views.introduction([self = weak()] {
         if (self)
@@ -86,7 +86,7 @@ void AppDelegate::showMenuBarIntroductionIfNeeded()
     auto* bubble = new Popover(Popover::Behavior::applicationDefined, introductionSize, content);
     m_menuBarIntroductionPopover = bubble;
     m_statusItem->addPulse();
-    m_services.timer->schedule(introductionDelay, this, [self = weak(), bubble = QPointer<Popover>(bubble)] {
+    m_services.timer.schedule(introductionDelay, this, [self = weak(), bubble = QPointer<Popover>(bubble)] {
         if (self && bubble && self->m_statusItem && self->m_menuBarIntroductionPopover == bubble)
             self->showPopover(bubble);
     });
@@ -94,7 +94,7 @@ void AppDelegate::showMenuBarIntroductionIfNeeded()
 
 void AppDelegate::dismissMenuBarIntroduction(bool openPopover)
 {
-    m_services.defaults->setBool(introductionShownKey, true);
+    m_services.defaults.setBool(introductionShownKey, true);
     if (m_menuBarIntroductionPopover) {
         m_menuBarIntroductionPopover->close();
         m_menuBarIntroductionPopover->deleteLater();
@@ -105,7 +105,7 @@ void AppDelegate::dismissMenuBarIntroduction(bool openPopover)
         m_statusItem->setAlphaValue(1.0);
     }
     if (openPopover && m_statusItem) {
-        m_services.timer->schedule(popoverAfterIntroductionDelay, this, [self = weak()] {
+        m_services.timer.schedule(popoverAfterIntroductionDelay, this, [self = weak()] {
             if (self && self->m_statusItem)
                 self->showStatusPopover();
         });

@@ -7,7 +7,7 @@
 #include "app/shell/CaptureThumbnailCache.h"
 #include "app/shell/ElidedLabel.h"
 #include "app/shell/ShellTextStyle.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "platform/icons/Icons.h"
 
 #include <QContextMenuEvent>

@@ -4,7 +4,8 @@
 #include "app/shell/AvatarPhotoSourceAdapter.h"
 #include "app/shell/SettingsView.h"
 #include "app/shell/SingleInstance.h"
-#include "capture/QuickGIFEncoder.h"
+#include "app/shell/StandardServices.h"
+#include "capture/encoding/QuickGIFEncoder.h"
 #include "platform/images/ImageMemory.h"
 #include "platform/log/Log.h"
 
@@ -83,7 +84,10 @@ int GlimpletApp::run(int argc, char** argv)
 
     // The mascot's own head can show the photos of a saved avatar profile.
     AvatarPhotoSourceAdapter::installShared();
-    AppDelegate delegate(ShellServices::standard());
+    // Everything the program reaches outside itself, made once here and handed down; nothing below looks
+    // up a shared instance of its own.
+    StandardServices services;
+    AppDelegate delegate(services.shellServices());
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate,
         [&delegate](const QStringList& received) { delegate.openURLs(fileURLs(received)); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
@@ -96,9 +100,9 @@ int GlimpletApp::run(int argc, char** argv)
     return app.exec();
 }
 
-QWidget* GlimpletApp::makeSettingsView(AppSettings& settings, UsageAnalytics& analytics)
+QWidget* GlimpletApp::makeSettingsView(AppSettings& settings, UsageAnalytics& analytics, FilePanels& panels)
 {
-    return new SettingsView(settings, analytics, SettingsView::defaultDurations());
+    return new SettingsView(settings, analytics, SettingsView::defaultDurations(), panels);
 }
 
 } // namespace glimplet

@@ -8,6 +8,7 @@ class QWidget;
 namespace glimplet {
 
 class AppSettings;
+class FilePanels;
 class UsageAnalytics;
 
 // The program: one application delegate for the whole run, started from main().
@@ -18,7 +19,7 @@ public:
     static int run(int argc, char** argv);
 
     // The settings view, the same wherever it is shown.
-    static QWidget* makeSettingsView(AppSettings& settings, UsageAnalytics& analytics);
+    static QWidget* makeSettingsView(AppSettings& settings, UsageAnalytics& analytics, FilePanels& panels);
 };
 
 } // namespace glimplet

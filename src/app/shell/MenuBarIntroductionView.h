@@ -31,8 +31,7 @@ public:
     };
     static Ring ringAt(double progress);
 
-    explicit MenuBarIntroductionView(
-        std::function<void()> onStart, Timer& timer = Timer::system(), QWidget* parent = nullptr);
+    MenuBarIntroductionView(std::function<void()> onStart, Timer& timer, QWidget* parent = nullptr);
     ~MenuBarIntroductionView() override;
 
     bool pulsing() const;

@@ -11,9 +11,10 @@
 #include "app/shell/RepeatCaptureToggle.h"
 #include "app/shell/ScrollCaptureIcon.h"
 #include "app/shell/ShellPainting.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "core/AppSettings.h"
 #include "platform/async/Clock.h"
+#include "platform/geometry/DragStart.h"
 #include "platform/icons/Icons.h"
 #include "platform/workspace/Workspace.h"
 
@@ -112,18 +113,11 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_pressPosition = event->position().toPoint();
-    }
+    void mousePressEvent(QMouseEvent* event) override { m_drag.press(event->button(), event->position()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (!m_pressPosition || !(event->buttons() & Qt::LeftButton))
+        if (!m_drag.moveStartsDrag(event->buttons(), event->position()))
             return;
-        if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_pressPosition.reset();
         if (!dragURL)
             return;
         auto* drag = new QDrag(this);
@@ -134,14 +128,15 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool click = m_pressPosition && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        m_pressPosition.reset();
+        const bool pressed = m_drag.release();
+        const bool click
+            = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         if (click && onClick)
             onClick();
     }
 
 private:
-    std::optional<QPoint> m_pressPosition;
+    DragStart m_drag;
 };
 
 // The right end of a recent row: a chevron at rest, the four actions while hovered. One progress value

@@ -26,10 +26,7 @@ QuickShelfController::QuickShelfController(AppSettings& settings, EditCallback o
     , m_onEdit(std::move(onEdit))
     , m_onDelete(std::move(onDelete))
     , m_services(services)
-{
-    if (!m_services.timer)
-        m_services.timer = &Timer::system();
-}
+{ }
 
 QuickShelfController::~QuickShelfController()
 {
@@ -98,7 +95,7 @@ void QuickShelfController::scheduleTick()
 {
     // A repeating one-second beat: each tick schedules the next, bound to this controller so that none
     // runs after it is gone.
-    m_timer = m_services.timer->schedule(1000ms, this, [this] {
+    m_timer = m_services.timer.schedule(1000ms, this, [this] {
         scheduleTick();
         tick();
     });
@@ -183,9 +180,9 @@ void QuickShelfController::editItem()
 void QuickShelfController::copyItem()
 {
     const auto item = currentItem();
-    if (!item || !m_services.state || !m_services.pasteboard)
+    if (!item)
         return;
-    if (m_services.state->copyToPasteboard(*m_services.pasteboard, *item))
+    if (m_services.state.copyToPasteboard(m_services.pasteboard, *item))
         restartCountdown(false);
 }
 
@@ -203,12 +200,11 @@ void QuickShelfController::saveItem()
     options.canCreateFolders = true;
     // The panel is modal and the countdown must not close the card under it.
     stopTimer();
-    const std::optional<QString> chosen
-        = m_services.filePanels ? m_services.filePanels->saveFile(options) : std::nullopt;
-    if (chosen && m_services.state) {
-        const auto copied = m_services.state->copyFile(*item, QUrl::fromLocalFile(*chosen));
-        if (!copied && m_services.workspace)
-            m_services.workspace->beep();
+    const std::optional<QString> chosen = m_services.filePanels.saveFile(options);
+    if (chosen) {
+        const auto copied = m_services.state.copyFile(*item, QUrl::fromLocalFile(*chosen));
+        if (!copied)
+            m_services.workspace.beep();
     }
     restartCountdown(false);
 }
@@ -225,7 +221,7 @@ void QuickShelfController::deleteItem()
         question.informativeText
             = QStringLiteral("All %1 screenshots in the stack will move to the Trash.").arg(m_stackURLs.size());
         question.buttons = { QStringLiteral("Cancel"), QStringLiteral("Move to Trash") };
-        const AlertResponse answer = m_services.alerts ? m_services.alerts->run(question) : AlertResponse {};
+        const AlertResponse answer = m_services.alerts.run(question);
         if (answer.button != 1) {
             restartCountdown(false);
             return;
@@ -237,9 +233,8 @@ void QuickShelfController::deleteItem()
         return;
     }
     stopTimer();
-    if (m_services.alerts)
-        m_services.alerts->run(
-            Alert::fromError(QStringLiteral("Couldn\u2019t move the capture to Trash"), deleted.error().message()));
+    m_services.alerts.run(Alert::fromError(
+        QStringLiteral("Couldn\u2019t move the capture to Trash"), deleted.error().message()));
     restartCountdown(false);
 }
 

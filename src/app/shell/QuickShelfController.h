@@ -26,14 +26,15 @@ class Pasteboard;
 class QuickShelfView;
 class Workspace;
 
-// What the shelf uses of the rest of the program. Tests pass fakes; the application passes the real ones.
+// What the shelf uses of the rest of the program: references, never null, that outlive the shelf. Tests
+// pass fakes; the application passes the real ones.
 struct QuickShelfServices {
-    AppState* state = nullptr; // copies to the pasteboard and to other files
-    Pasteboard* pasteboard = nullptr;
-    FilePanels* filePanels = nullptr;
-    AlertPresenter* alerts = nullptr;
-    Workspace* workspace = nullptr; // the beep of a failed save
-    Timer* timer = nullptr; // the countdown's seconds; the event loop's timer when null
+    AppState& state; // copies to the pasteboard and to other files
+    Pasteboard& pasteboard;
+    FilePanels& filePanels;
+    AlertPresenter& alerts;
+    Workspace& workspace; // the beep of a failed save
+    Timer& timer; // the countdown's seconds
 };
 
 // The floating card shown in the bottom-left corner after a capture: the newest capture with Edit (Play),

@@ -5,7 +5,8 @@
 #include "app/shell/QuickShelfController.h"
 #include "app/shell/ShelfButton.h"
 #include "app/shell/ShellPainting.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
+#include "platform/geometry/DragStart.h"
 #include "platform/icons/Icons.h"
 #include "platform/images/BackgroundImageLoad.h"
 #include "platform/x11/AllDesktops.h"
@@ -127,25 +128,18 @@ protected:
         m_view.m_isHoveringPreview = false;
         m_view.m_dragHint->setVisible(false);
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_pressPosition = event->position().toPoint();
-    }
+    void mousePressEvent(QMouseEvent* event) override { m_drag.press(event->button(), event->position()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (!m_pressPosition || !(event->buttons() & Qt::LeftButton))
+        if (!m_drag.moveStartsDrag(event->buttons(), event->position()))
             return;
-        if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_pressPosition.reset();
         m_view.startDrag();
     }
-    void mouseReleaseEvent(QMouseEvent*) override { m_pressPosition.reset(); }
+    void mouseReleaseEvent(QMouseEvent*) override { m_drag.release(); }
 
 private:
     QuickShelfView& m_view;
-    std::optional<QPoint> m_pressPosition;
+    DragStart m_drag;
 };
 
 QuickShelfView::QuickShelfView(QuickShelfController& controller, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "app/shell/ScreenRecordingSetupView.h"
 
 #include "app/shell/ShellPainting.h"
+#include "platform/geometry/DragStart.h"
 #include "platform/icons/Icons.h"
 #include "platform/workspace/Workspace.h"
 
@@ -66,18 +67,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(ShellPainting::continuousRoundedRect(QRectF(rect()), 10), ShellPainting::primary(this, 0.1));
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_pressPosition = event->position().toPoint();
-    }
+    void mousePressEvent(QMouseEvent* event) override { m_drag.press(event->button(), event->position()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (!m_pressPosition || !(event->buttons() & Qt::LeftButton))
+        if (!m_drag.moveStartsDrag(event->buttons(), event->position()))
             return;
-        if ((event->position().toPoint() - *m_pressPosition).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_pressPosition.reset();
         auto* drag = new QDrag(this);
         auto* mime = new QMimeData;
         mime->setUrls({ m_appURL });
@@ -87,7 +81,7 @@ protected:
 
 private:
     QUrl m_appURL;
-    std::optional<QPoint> m_pressPosition;
+    DragStart m_drag;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/shell/ElidedLabel.h"
 #include "app/shell/ShellTextStyle.h"
 #include "core/AppSettings.h"
+#include "platform/dialogs/FilePanels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 namespace glimplet {

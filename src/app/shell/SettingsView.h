@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/dialogs/DialogFilePanels.h"
-
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -35,7 +33,7 @@ public:
     static QList<ShelfDurationChoice> defaultDurations();
 
     SettingsView(AppSettings& settings, UsageAnalytics& analytics, QList<ShelfDurationChoice> durations,
-        FilePanels& panels = DialogFilePanels::shared(), QWidget* parent = nullptr);
+        FilePanels& panels, QWidget* parent = nullptr);
     ~SettingsView() override;
 
     // Asks for a folder (directories only, new folders allowed), starting at the current export folder;

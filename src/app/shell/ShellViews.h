@@ -79,12 +79,13 @@ struct GIFPreviewContent {
 };
 
 // The views and panels the application shell hosts. Each is made when first needed; the application
-// uses the real views, tests put in stand-ins they can inspect.
+// uses the real views (made by StandardServices with the program's services), tests put in stand-ins they
+// can inspect.
 struct ShellViews {
     std::function<QWidget*(AppState&, PopoverCallbacks)> popover;
     std::function<QWidget*(std::function<void()> onStart)> introduction;
     std::function<QWidget*(AppState&, LibraryCallbacks)> library;
-    std::function<QWidget*(AppSettings&, UsageAnalytics*)> settings;
+    std::function<QWidget*(AppSettings&, UsageAnalytics&)> settings;
     std::function<QWidget*()> screenRecordingSetup;
     std::function<GIFPreviewContent(const QUrl&)> gifPreview;
     std::function<std::unique_ptr<QuickShelf>(AppState&, QuickShelf::EditCallback, QuickShelf::DeleteCallback)>
@@ -92,9 +93,6 @@ struct ShellViews {
     std::function<std::unique_ptr<EditorHandle>(const CaptureItem& capture, const QList<CaptureItem>& pages,
         AppSettings&, std::function<void(QUuid)> onClose)>
         editor;
-
-    // The program's own views.
-    static ShellViews standard();
 };
 
 } // namespace glimplet

@@ -84,12 +84,6 @@ void logSaveFailure(const QString& reason)
 
 } // namespace
 
-MacRecipeLibrary& MacRecipeLibrary::shared()
-{
-    static MacRecipeLibrary* library = new MacRecipeLibrary(std::nullopt, UserDefaults::standard());
-    return *library;
-}
-
 MacRecipeLibrary::MacRecipeLibrary(
     const std::optional<QString>& folder, UserDefaults& defaults, QObject* parent)
     : QObject(parent)

@@ -14,15 +14,12 @@ class EditorDocument;
 class UserDefaults;
 
 // The recipes: four built-in ones and the user's own, kept in "Recipes.json", plus the automatic recipe
-// that new screenshots without edits receive, kept in the user defaults. One library is shared by the
-// whole process; main thread only. Nothing here is reported to the user: a failed save is logged and the
-// recipes in memory keep the change.
+// that new screenshots without edits receive, kept in the user defaults. The program makes one where it
+// starts and hands it to everything that uses recipes; main thread only. Nothing here is reported to the
+// user: a failed save is logged and the recipes in memory keep the change.
 class MacRecipeLibrary : public QObject {
     Q_OBJECT
 public:
-    // The process's library over the standard user defaults and the default folder, made on first use.
-    static MacRecipeLibrary& shared();
-
     // `folder` holds "Recipes.json"; none means "Glimplet" in the user's data folder. Nothing is created
     // on disk until the first save.
     MacRecipeLibrary(const std::optional<QString>& folder, UserDefaults& defaults, QObject* parent = nullptr);

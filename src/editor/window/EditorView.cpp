@@ -1,7 +1,6 @@
 #include "editor/window/EditorView.h"
 
 #include "editor/canvas/CompositionView.h"
-#include "editor/model/MacRecipePicker.h"
 #include "editor/window/CanvasColumn.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorPlaceholderSheet.h"
@@ -10,6 +9,7 @@
 #include "editor/window/EditorStatusBadge.h"
 #include "editor/window/EditorToolHintTracker.h"
 #include "editor/window/EditorViewModel.h"
+#include "editor/window/MacRecipePicker.h"
 #include "editor/window/controls/KeyMonitor.h"
 #include "editor/window/ocr/OCRTextSelectionView.h"
 

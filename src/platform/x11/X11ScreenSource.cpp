@@ -1,5 +1,6 @@
 #include "platform/x11/X11ScreenSource.h"
 
+#include "platform/geometry/EnclosingPixels.h"
 #include "platform/log/Log.h"
 #include "platform/x11/DisplayRegistry.h"
 #include "platform/x11/X11Connection.h"
@@ -57,17 +58,6 @@ private:
     bool m_retained = false;
     bool m_usable = false;
 };
-
-// The smallest rectangle of whole pixels that holds `r`, allowing for floating-point noise at the edges.
-QRect enclosingPixels(const QRectF& r)
-{
-    constexpr qreal slack = 1e-6;
-    const int left = int(std::floor(r.left() + slack));
-    const int top = int(std::floor(r.top() + slack));
-    const int right = int(std::ceil(r.right() - slack));
-    const int bottom = int(std::ceil(r.bottom() - slack));
-    return QRect(QPoint(left, top), QSize(std::max(right - left, 1), std::max(bottom - top, 1)));
-}
 
 ScreenResult<QImage> scaledTo(QImage image, const ScreenshotConfiguration& configuration)
 {

@@ -5,7 +5,7 @@
 #include "editor/model/EditorProjectStore.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/json/Json.h"
-
+#include "support/FakeCaptureEnvironment.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/QtPrinters.h"
@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using namespace glimplet;
@@ -30,7 +29,8 @@ protected:
     std::unique_ptr<AppState> makeState(UserDefaults& store)
     {
         return std::make_unique<AppState>(settings, std::make_unique<CaptureMetadataStore>(store, recognizer),
-            std::make_unique<CaptureStackStore>(store), std::make_unique<CaptureService>(settings));
+            std::make_unique<CaptureStackStore>(store),
+            std::make_unique<CaptureService>(settings, captureFakes.environment(), captureFakes.overlays));
     }
     AppState& state()
     {
@@ -88,6 +88,7 @@ protected:
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
     std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
+    FakeCaptureEnvironment captureFakes;
 
 private:
     std::unique_ptr<AppState> m_state;
@@ -181,7 +182,8 @@ TEST_F(AppStateTest, stacksListTheirMembersOldestFirstAndOneRepresentativeEach)
     defaults.setDictionary(CaptureStackStore::key,
         QVariantMap { { capturePath("s1.png"), stack }, { capturePath("s2.png"), stack.toLower() },
             { capturePath("s3.png"), stack }, { capturePath("odd.png"), QStringLiteral("stack-7") } });
-    auto service = std::make_unique<CaptureService>(settings);
+    auto service
+        = std::make_unique<CaptureService>(settings, captureFakes.environment(), captureFakes.overlays);
     service->setBirthTimeReader([&](const QFileInfo& info) {
         return QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC).addSecs(names.indexOf(info.fileName()));
     });

@@ -1,10 +1,10 @@
 #include "app/model/CaptureMetadataStore.h"
 
-#include "capture/CaptureService.h"
+#include "capture/service/CaptureService.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/vision/TesseractTextRecognizer.h"
-
+#include "support/FakeCaptureEnvironment.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/QtPrinters.h"
 #include "support/RunTask.h"
@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using namespace glimplet;
@@ -224,7 +223,9 @@ TEST(CaptureAnalysisWithTesseract, readsTheDemonstrationCard)
     TemporaryDataHome home;
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
-    const auto demo = CaptureService(settings).makeDemoCapture();
+    FakeCaptureEnvironment captureFakes;
+    const auto demo
+        = CaptureService(settings, captureFakes.environment(), captureFakes.overlays).makeDemoCapture();
     ASSERT_TRUE(demo.has_value());
     CaptureMetadataStore store(defaults, std::make_shared<TesseractTextRecognizer>());
     const auto analysis = runTask(store.analyze(*demo), std::chrono::seconds(60));

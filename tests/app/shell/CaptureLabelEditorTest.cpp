@@ -1,6 +1,6 @@
 #include "app/shell/CaptureLabelEditor.h"
 
-#include "LibraryFixture.h"
+#include "ShellFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@ using namespace glimplet;
 
 namespace {
 
-class CaptureLabelEditorTest : public LibraryFixture {
+class CaptureLabelEditorTest : public ShellFixture {
 protected:
     // Opens the sheet for the capture and waits until its fresh analysis has been applied.
     std::unique_ptr<CaptureLabelEditor> open(const QString& name)

@@ -1,6 +1,6 @@
 #include "app/shell/CaptureLibraryModel.h"
 
-#include "LibraryFixture.h"
+#include "ShellFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QSignalSpy>
@@ -9,13 +9,13 @@ using namespace glimplet;
 
 namespace {
 
-class CaptureLibraryModelTest : public LibraryFixture {
+class CaptureLibraryModelTest : public ShellFixture {
 protected:
     // Oldest first: a stack of two pages whose older page carries the travel data, then three single
     // captures, one with a decomposed accent in its text.
     void SetUp() override
     {
-        LibraryFixture::SetUp();
+        ShellFixture::SetUp();
         write("boarding.png");
         write("later.gif");
         write("Screenshot A.png");

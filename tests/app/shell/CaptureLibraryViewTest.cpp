@@ -1,11 +1,10 @@
 #include "app/shell/CaptureLibraryView.h"
 
+#include "ShellFixture.h"
 #include "app/shell/CaptureLabelEditor.h"
 #include "app/shell/CaptureLibraryCard.h"
 #include "app/shell/CaptureLibraryGrid.h"
-#include "capture/ScreenshotStackPreview.h"
-
-#include "LibraryFixture.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractButton>
@@ -14,15 +13,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QToolButton>
 
 using namespace glimplet;
 
 namespace {
 
-class CaptureLibraryViewTest : public LibraryFixture {
+class CaptureLibraryViewTest : public ShellFixture {
 protected:
     CaptureLibraryView& view()
     {

@@ -1,9 +1,9 @@
-#include "ShellViewsFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/GIFPlaybackImageView.h"
 #include "app/shell/GIFThumbnailContainer.h"
 #include "app/shell/ShellViews.h"
-
+#include "app/shell/StandardServices.h"
 #include "support/ResidentMemory.h"
 
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@ using namespace glimplet;
 
 namespace {
 
-class GIFPlaybackTest : public ShellViewsFixture {
+class GIFPlaybackTest : public ShellFixture {
 protected:
     QTemporaryDir dir;
 };
@@ -80,7 +80,7 @@ TEST_F(GIFPlaybackTest, aStillImageSavedUnderAGIFNameIsDecodedByItsContent)
     EXPECT_TRUE(view.accessibleDescription().isEmpty());
 
     // What the GIF preview window opens with: the picture, not "Couldn't open this GIF."
-    const GIFPreviewContent content = ShellViews::standard().gifPreview(still);
+    const GIFPreviewContent content = StandardServices::gifPreview(still);
     std::unique_ptr<QWidget> owned(content.view);
     EXPECT_TRUE(content.animates);
     EXPECT_EQ(content.imageSize, QSizeF(40, 30));

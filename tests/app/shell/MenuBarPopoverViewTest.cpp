@@ -1,9 +1,9 @@
 #include "app/shell/MenuBarPopoverView.h"
 
-#include "ShellViewsFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/AnimatedCaptureAction.h"
 #include "app/shell/RecentCaptureThumbnail.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "support/FakeClock.h"
 #include "support/FakeWorkspace.h"
 
@@ -16,7 +16,7 @@ using namespace glimplet;
 
 namespace {
 
-class MenuBarPopoverViewTest : public ShellViewsFixture {
+class MenuBarPopoverViewTest : public ShellFixture {
 protected:
     std::unique_ptr<MenuBarPopoverView> makeView()
     {

@@ -1,10 +1,10 @@
 #include "app/shell/QuickShelfController.h"
 
-#include "ShellViewsFixture.h"
+#include "ShellFixture.h"
 #include "app/shell/AnimatedGIFPreview.h"
 #include "app/shell/QuickShelfView.h"
 #include "app/shell/ShelfButton.h"
-#include "capture/ScreenshotStackPreview.h"
+#include "capture/overlays/repeated/ScreenshotStackPreview.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeFilePanels.h"
 #include "support/FakePasteboard.h"
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class QuickShelfTest : public ShellViewsFixture {
+class QuickShelfTest : public ShellFixture {
 protected:
     QuickShelfController& shelf()
     {
@@ -33,7 +33,7 @@ protected:
                         return std::unexpected(*deleteError);
                     return {};
                 },
-                QuickShelfServices { &state(), &pasteboard, &panels, &alerts, &workspace, &timer });
+                QuickShelfServices { state(), pasteboard, panels, alerts, workspace, timer });
         }
         return *m_shelf;
     }

@@ -1,8 +1,11 @@
+#include "ShellFixture.h"
 #include "app/shell/QuickShelfController.h"
 #include "app/shell/QuickShelfView.h"
-
-#include "ShellViewsFixture.h"
+#include "support/FakeAlertPresenter.h"
+#include "support/FakeFilePanels.h"
+#include "support/FakePasteboard.h"
 #include "support/FakeTimer.h"
+#include "support/FakeWorkspace.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,7 +15,7 @@
 using namespace glimplet;
 
 namespace {
-class QuickShelfX11Test : public ShellViewsFixture { };
+class QuickShelfX11Test : public ShellFixture { };
 } // namespace
 
 TEST_F(QuickShelfX11Test, theCardAppearsBottomLeftWithoutTakingTheFocus)
@@ -26,7 +29,12 @@ TEST_F(QuickShelfX11Test, theCardAppearsBottomLeftWithoutTakingTheFocus)
 
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
     FakeTimer timer;
-    QuickShelfController shelf(settings, {}, {}, QuickShelfServices { &state(), nullptr, nullptr, nullptr, nullptr, &timer });
+    FakePasteboard pasteboard;
+    FakeFilePanels panels;
+    FakeAlertPresenter alerts;
+    FakeWorkspace workspace;
+    QuickShelfController shelf(
+        settings, {}, {}, QuickShelfServices { state(), pasteboard, panels, alerts, workspace, timer });
     shelf.show({ QUuid::createUuid(), writePNG(capturePath("a.png")), {} }, {}, false);
     QuickShelfView* card = shelf.panel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(card, 5000));

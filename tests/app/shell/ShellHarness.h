@@ -1,25 +1,25 @@
 #pragma once
 
+#include "TestGIF.h"
 #include "analytics/UsageAnalytics.h"
 #include "app/shell/AppDelegate.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeCaptureOverlays.h"
 #include "support/FakeClock.h"
+#include "support/FakeDisplayLocator.h"
 #include "support/FakeFilePanels.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeScreenSource.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/FakeTimer.h"
 #include "support/FakeWorkspace.h"
+#include "support/RecordingUsage.h"
 #include "support/TemporaryDataHome.h"
-
-#include "TestGIF.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-
 #include <memory>
 
 namespace glimplet {
@@ -87,7 +87,12 @@ struct ShellHarness {
     std::shared_ptr<FakeScreenSource> screens = std::make_shared<FakeScreenSource>();
     std::shared_ptr<FakeScreenAccess> access = std::make_shared<FakeScreenAccess>();
     std::shared_ptr<FakeCaptureOverlays> overlays = std::make_shared<FakeCaptureOverlays>();
-    std::unique_ptr<UsageAnalytics> analytics;
+    FakeDisplayLocator displays { [this] { return screens->content.displays; } };
+    RecordingUsage captureUsage;
+    // Unconfigured (no events, no consent question) until configureAnalytics().
+    std::unique_ptr<UsageAnalytics> analytics = std::make_unique<UsageAnalytics>(
+        std::nullopt, defaults, [](HttpRequest) -> QCoro::Task<void> { co_return; }, *timer,
+        [] { return QStringLiteral("1.0"); });
     QStringList arguments { QStringLiteral("glimplet") };
     int terminations = 0;
 
@@ -114,35 +119,34 @@ struct ShellHarness {
 
     ShellServices services()
     {
-        ShellServices s;
-        s.defaults = &defaults;
-        s.recognizer = recognizer;
-        s.alerts = &alerts;
-        s.panels = &panels;
-        s.workspace = &workspace;
-        s.pasteboard = &pasteboard;
-        s.timer = timer.get();
-        s.analytics = analytics.get();
-        s.arguments = [this] { return arguments; };
-        s.terminate = [this] { ++terminations; };
-        s.hotKeys = false;
-
-        CaptureEnvironment environment;
-        environment.screens = screens;
-        environment.access = access;
-        environment.overlays = overlays;
-        environment.timer = timer;
-        environment.clock = std::shared_ptr<Clock>(&clock, [](Clock*) { });
-        environment.recordUsage = [](const UsageEvent&) { };
-        environment.displays = [this] { return screens->content.displays; };
-        environment.pointerLocation = [] { return QPointF(10, 10); };
-        environment.ownProcessID = 4242;
-        s.captureEnvironment = environment;
+        ShellServices s { .defaults = defaults,
+            .recognizer = recognizer,
+            .alerts = alerts,
+            .panels = panels,
+            .workspace = workspace,
+            .pasteboard = pasteboard,
+            .timer = *timer,
+            .analytics = *analytics,
+            .capture = { .screens = *screens,
+                .access = *access,
+                .displays = displays,
+                .timer = *timer,
+                .clock = clock,
+                .analytics = captureUsage,
+                .alerts = alerts,
+                .ownProcessID = 4242 },
+            .overlays = *overlays,
+            .views = {},
+            .arguments = [this] { return arguments; },
+            .terminate = [this] { ++terminations; },
+            .hotKeys = false };
 
         s.views.popover = [](AppState&, PopoverCallbacks) -> QWidget* { return new QLabel(QStringLiteral("popover")); };
         s.views.introduction = [](std::function<void()>) -> QWidget* { return new QLabel(QStringLiteral("bubble")); };
         s.views.library = [](AppState&, LibraryCallbacks) -> QWidget* { return new QLabel(QStringLiteral("library")); };
-        s.views.settings = [](AppSettings&, UsageAnalytics*) -> QWidget* { return new QLabel(QStringLiteral("settings")); };
+        s.views.settings = [](AppSettings&, UsageAnalytics&) -> QWidget* {
+            return new QLabel(QStringLiteral("settings"));
+        };
         s.views.screenRecordingSetup = []() -> QWidget* { return new QLabel(QStringLiteral("setup")); };
         s.views.gifPreview = [this](const QUrl& url) {
             GIFPreviewContent content;

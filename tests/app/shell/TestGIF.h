@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/QuickGIFEncoder.h"
+#include "capture/encoding/QuickGIFEncoder.h"
 
 #include <QColor>
 #include <QImage>
