@@ -12,6 +12,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
+#include "support/FakeFilePanels.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeTextRecognizer.h"
 #include "support/FakeTimer.h"
@@ -172,6 +173,7 @@ struct EditorHarness {
     FakeCharacterService characters;
     FakeTextRecognizer recognizer;
     FakePasteboard pasteboard;
+    FakeFilePanels filePanels;
     EditorProjectStore store;
 
     // Workers the editor started may still be running (a page closed during a load); they reach the fakes
@@ -187,7 +189,7 @@ struct EditorHarness {
     EditorServices services()
     {
         return { usage, alerts, defaults, recipes, timer, rasters, detector, characters, clock, recognizer,
-            pasteboard };
+            pasteboard, filePanels };
     }
 
     // A PNG capture filled with one colour, at 72 DPI (one pixel a point); returns its path.

@@ -38,8 +38,7 @@ struct PanelHarness {
         EditorServices services = editor.services();
         EditorServices withDetector { services.analytics, services.alerts, services.defaults,
             services.recipes, services.timer, services.rasters, detector, services.characters,
-            services.clock, services.textRecognizer, services.pasteboard };
-        withDetector.filePanels = &panels;
+            services.clock, services.textRecognizer, services.pasteboard, panels };
         withDetector.wallpapers = &wallpapers;
         model = std::make_unique<EditorViewModel>(
             withDetector, editor.captureItem(path), imageSize, document, settings);

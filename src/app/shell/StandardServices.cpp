@@ -113,6 +113,7 @@ EditorServices StandardServices::editorServices()
         .clock = Clock::system(),
         .textRecognizer = *m_recognizer,
         .pasteboard = ClipboardPasteboard::general(),
+        .filePanels = DialogFilePanels::shared(),
         .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); } } };
 }
 

@@ -38,11 +38,12 @@ struct EditorServices {
     TextRecognizer& textRecognizer;
     // The clipboard that the editor's copies go to.
     Pasteboard& pasteboard;
+    // The open panel for a backdrop picture.
+    FilePanels& filePanels;
     // The regions built on the window; empty ones stay placeholders.
     EditorExtensions extensions = {};
-    // The open panel for a backdrop picture; none uses the desktop's own.
-    FilePanels* filePanels = nullptr;
-    // The wallpapers offered as backdrops; none reads the desktop's wallpaper folders.
+    // The wallpapers offered as backdrops; none reads the desktop's wallpaper folders. (The one optional
+    // member: the wallpaper list is a type of the panels, which are built above the window.)
     SystemWallpapers* wallpapers = nullptr;
 };
 

@@ -290,7 +290,7 @@ TEST_F(EditorWindowControllerTest, EditsReachTheDiskWithinASecondAndSurviveAReop
     Timer& realTimer = Timer::system();
     EditorServices services { harness.usage, harness.alerts, harness.defaults, harness.recipes, realTimer,
         harness.rasters, harness.detector, harness.characters, harness.clock, harness.recognizer,
-        harness.pasteboard };
+        harness.pasteboard, harness.filePanels };
     const QString path = harness.writeCapture(QStringLiteral("shot.png"));
     const CaptureItem item = harness.captureItem(path);
     QUuid arrow;

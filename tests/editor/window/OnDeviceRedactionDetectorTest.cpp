@@ -34,7 +34,7 @@ protected:
         const QString path = harness.writeCapture(QStringLiteral("page.png"), QSize(200, 100), Qt::white);
         const EditorServices services { harness.usage, harness.alerts, harness.defaults, harness.recipes,
             harness.timer, harness.rasters, detector, harness.characters, harness.clock, harness.recognizer,
-            harness.pasteboard };
+            harness.pasteboard, harness.filePanels };
         model = std::make_unique<EditorViewModel>(
             services, harness.captureItem(path), QSizeF(200, 100), document, settings);
         model->appear();

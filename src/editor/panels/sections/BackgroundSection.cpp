@@ -14,7 +14,6 @@
 #include "editor/panels/kit/SliderRow.h"
 #include "editor/window/EditorServices.h"
 #include "editor/window/EditorViewModel.h"
-#include "platform/dialogs/DialogFilePanels.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -65,8 +64,7 @@ BackgroundSection::BackgroundSection(EditorViewModel& model, QStringList wallpap
     setObjectName(QStringLiteral("backgroundSection"));
     EditorDocument& document = m_document;
     const EditorServices& services = model.services();
-    FilePanels& panels = services.filePanels ? *services.filePanels : DialogFilePanels::shared();
-    m_sources = std::make_unique<BackdropSources>(document, services.defaults, panels);
+    m_sources = std::make_unique<BackdropSources>(document, services.defaults, services.filePanels);
     auto report = [this](const std::expected<void, QString>& outcome) { this->report(outcome); };
 
     m_selector = add(new BackgroundModeSelector(
