@@ -29,6 +29,14 @@ void CanvasHandle::paint(QPainter& painter) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Black at 0.28 opacity, blurred by 4 points, 2 points below: a few widening rings of falling opacity.
+    painter.setPen(Qt::NoPen);
+    constexpr int kShadowRings = 4;
+    for (int ring = kShadowRings; ring >= 1; --ring) {
+        const double spread = 4.0 * ring / kShadowRings;
+        painter.setBrush(QColor(0, 0, 0, int(255 * 0.28 / kShadowRings)));
+        painter.drawEllipse(center + QPointF(0, 2), diameter / 2 + spread - 2, diameter / 2 + spread - 2);
+    }
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(color);
     painter.drawEllipse(center, diameter / 2, diameter / 2);

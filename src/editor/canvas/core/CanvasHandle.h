@@ -13,13 +13,13 @@ class QPainter;
 
 namespace glimplet {
 
-// A round grab handle drawn over the canvas: a filled disc with a white ring and a small glyph, and a
-// help label for accessibility and tooltips.
+// A round grab handle drawn over the canvas: a 27-point disc with a white ring, a soft shadow and a small
+// glyph, and a help label for accessibility and tooltips. The whole disc takes presses.
 struct CanvasHandle {
     enum class Glyph { move, resize, rotate };
 
-    static constexpr double diameter = 22;
-    static constexpr double hitRadius = 14;
+    static constexpr double diameter = 27;
+    static constexpr double hitRadius = diameter / 2;
 
     QPointF center;
     QString label;
