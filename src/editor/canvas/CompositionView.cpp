@@ -11,10 +11,12 @@
 #include "platform/async/Clock.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 namespace glimplet {
 
@@ -179,6 +181,35 @@ void CompositionView::commitTextEditing(const QUuid& id)
         updateLayer(m_document, *text);
     }
     setEditingTextID(std::nullopt);
+}
+
+bool CompositionView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else
+        QToolTip::showText(help->globalPos(), text, this);
+    return true;
+}
+
+QString CompositionView::toolTipAt(QPointF point)
+{
+    if (!m_raster)
+        return {};
+    const CompositionLayout placed = layout();
+    const QPointF canvasPoint = toCanvas(point);
+    const QList<CanvasElement*> shown = elements();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const QString text = (*it)->toolTipAt(canvasPoint, placed);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
 }
 
 bool CompositionView::eventFilter(QObject* watched, QEvent* event)

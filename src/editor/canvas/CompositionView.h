@@ -86,6 +86,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+public:
+    // The help of the topmost element under `point` (in widget coordinates); empty for none.
+    QString toolTipAt(QPointF point);
 
 private:
     // The elements above the screenshot now, bottom to top.

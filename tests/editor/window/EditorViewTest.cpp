@@ -287,6 +287,18 @@ TEST_F(EditorCanvasTest, TheOpenCropToolShowsTheWholeCapture)
         QColor(Qt::darkCyan));
 }
 
+TEST_F(EditorCanvasTest, TheCropControlsSayWhatADragThereDoes)
+{
+    document.setCropRect({ 0.25, 0.25, 0.5, 0.5 });
+    EXPECT_EQ(view->canvas().toolTipAt(imageFrame().center()), QString());
+    document.setSelection(EditorSelection::crop());
+    const QRectF frame = imageFrame();
+    const QPointF cropTopLeft(frame.left() + frame.width() / 4, frame.top() + frame.height() / 4);
+    EXPECT_EQ(view->canvas().toolTipAt(frame.center()), "Drag to move the crop");
+    EXPECT_EQ(view->canvas().toolTipAt(cropTopLeft + QPointF(2, 2)), "Drag to crop");
+    EXPECT_EQ(view->canvas().toolTipAt(frame.topLeft() + QPointF(2, 2)), QString());
+}
+
 TEST_F(EditorCanvasTest, ABackgroundTapClearsTheSelectionAndTheTextEditor)
 {
     document.setSelection(EditorSelection::image());

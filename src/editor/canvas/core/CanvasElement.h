@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -26,6 +27,9 @@ public:
 
     // Whether `point` lies on one of the element's handles; a press on any handle wins over every body.
     virtual bool hitsHandle(QPointF /*point*/, const CompositionLayout& /*layout*/) const { return false; }
+    // The help shown when the pointer rests at `point` over the element; empty for none (the elements
+    // beneath are asked next).
+    virtual QString toolTipAt(QPointF /*point*/, const CompositionLayout& /*layout*/) const { return {}; }
     // A double click the element takes.
     virtual bool doubleClick(QPointF /*point*/, const CompositionLayout& /*layout*/) { return false; }
     // Where the element paints, handles and shadows included; empty when unknown (then a change repaints

@@ -219,4 +219,14 @@ void CropOverlay::release(QPointF point, const CompositionLayout& layout)
     m_dragging = false;
 }
 
+QString CropOverlay::toolTipAt(QPointF point, const CompositionLayout& layout) const
+{
+    // The handles lie in front of the move area.
+    if (handleAt(point, layout))
+        return QStringLiteral("Drag to crop");
+    if (insideCrop(point, layout))
+        return QStringLiteral("Drag to move the crop");
+    return {};
+}
+
 } // namespace glimplet

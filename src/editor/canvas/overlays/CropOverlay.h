@@ -48,6 +48,7 @@ public:
     bool press(QPointF point, const CompositionLayout& layout) override;
     void move(QPointF point, const CompositionLayout& layout) override;
     void release(QPointF point, const CompositionLayout& layout) override;
+    QString toolTipAt(QPointF point, const CompositionLayout& layout) const override;
 
 private:
     // The handle under `point`, topmost first.
