@@ -98,6 +98,8 @@ void CompositionView::setModifierSource(const ModifierSource* modifiers)
 
 void CompositionView::layersChanged()
 {
+    // While cropping, the crop handles and the move area are what the canvas offers.
+    setAccessibleName(CropOverlay::appliesTo(m_document) ? QStringLiteral("Crop controls") : QString());
     const CompositionLayout placed = layout();
     const std::optional<QRegion> dirty = m_layers.syncChanges(placed);
     keepNewLoupesInside();

@@ -291,12 +291,16 @@ TEST_F(EditorCanvasTest, TheCropControlsSayWhatADragThereDoes)
 {
     document.setCropRect({ 0.25, 0.25, 0.5, 0.5 });
     EXPECT_EQ(view->canvas().toolTipAt(imageFrame().center()), QString());
+    EXPECT_EQ(view->canvas().accessibleName(), QString());
     document.setSelection(EditorSelection::crop());
+    EXPECT_EQ(view->canvas().accessibleName(), "Crop controls");
     const QRectF frame = imageFrame();
     const QPointF cropTopLeft(frame.left() + frame.width() / 4, frame.top() + frame.height() / 4);
     EXPECT_EQ(view->canvas().toolTipAt(frame.center()), "Drag to move the crop");
     EXPECT_EQ(view->canvas().toolTipAt(cropTopLeft + QPointF(2, 2)), "Drag to crop");
     EXPECT_EQ(view->canvas().toolTipAt(frame.topLeft() + QPointF(2, 2)), QString());
+    document.setSelection(EditorSelection::image());
+    EXPECT_EQ(view->canvas().accessibleName(), QString());
 }
 
 TEST_F(EditorCanvasTest, ABackgroundTapClearsTheSelectionAndTheTextEditor)
