@@ -2,6 +2,7 @@
 
 #include "editor/canvas/CompositionView.h"
 #include "editor/window/CanvasColumn.h"
+#include "editor/window/EditorCharacterService.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorPlaceholderSheet.h"
 #include "editor/window/EditorRegionPlaceholder.h"

@@ -2,6 +2,9 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <algorithm>
 #include <set>
 #include <unordered_map>

@@ -210,7 +210,7 @@ TEST(RemoteCharacterGenerator, RepliesAreBoundedAndTheServicesWordsCutShort)
 {
     test::LocalHttpServer server;
     HttpClient client;
-    RemoteCharacterGenerator generator(kEndpoint, server.transportThrough(client));
+    RemoteCharacterGenerator generator(kPackEndpoint, server.transportThrough(client));
     const QByteArray piece(64 * 1024, 'x');
     const QString longWords = QString(20'000, QLatin1Char('w')); // more than is shown, less than a reply may hold
     const QByteArray longError = R"({"error": {"message": ")" + longWords.toUtf8() + R"("}})";
