@@ -25,34 +25,10 @@ qt_add_resources(glimplet_resources glimplet PREFIX /glimplet BASE ${PROJECT_SOU
   FILES ${resource_files})
 target_link_libraries(glimplet_base INTERFACE glimplet_resources)
 
-file(WRITE ${CMAKE_BINARY_DIR}/pch_anchor.cpp "// anchor for the shared precompiled header\n")
-# Developer builds compile file by file and share a precompiled header. The quick build has none: its unity
-# batches parse the shared headers once per batch anyway, and even these few headers make a header of over
-# 100 MB (QtCore and the standard library alone come to 109 MB) that every batch would have to map.
-if(NOT GLIMPLET_QUICK_BUILD)
-  add_library(glimplet_pch STATIC ${CMAKE_BINARY_DIR}/pch_anchor.cpp)
-  target_link_libraries(glimplet_pch PUBLIC glimplet_base)
-  set_target_properties(glimplet_pch PROPERTIES AUTOMOC OFF)
-  # Only the few headers that nearly every file includes: a header made of whole Qt modules is hundreds of
-  # megabytes that every compile has to map, which costs more than it saves.
-  target_precompile_headers(glimplet_pch PRIVATE
-    <QObject> <QString> <QList> <QByteArray> <QImage> <QWidget> <QPainter>
-    <expected> <optional> <vector> <memory> <functional> <algorithm>)
-endif()
-
-# glimplet_use_pch(TARGET): compile the target with the shared precompiled header, where there is one. Its moc
-# file is left out: most targets have nothing to moc, and mapping the header to compile an empty file costs
-# seconds each.
-function(glimplet_use_pch target)
-  if(NOT TARGET glimplet_pch)
-    return()
-  endif()
-  target_precompile_headers(${target} REUSE_FROM glimplet_pch)
-  get_target_property(binary_dir ${target} BINARY_DIR)
-  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-endfunction()
-
+# No precompiled header, in any build: even the few headers that nearly every file includes (QObject,
+# QString, QWidget, QImage, QPainter and the standard library) make one of over 130 MB that every compile
+# has to map, which costs more than it saves. The quick build's unity batches parse the shared headers once
+# per batch instead. Headers include only what they use, so each compiles on its own.
 # glimplet_module(NAME DIR <folder under src> [DEPS targets...])
 function(glimplet_module name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -62,7 +38,6 @@ function(glimplet_module name)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC glimplet_base ${ARG_DEPS})
-    glimplet_use_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE glimplet_base ${ARG_DEPS})
