@@ -47,9 +47,12 @@ CaptureThumbnailCache::CaptureThumbnailCache(Options options, QObject* parent)
     m_pool.setMaxThreadCount(std::max(1, m_options.decodeThreads));
     // Idle decode threads go away, and with them their share of the allocator's memory.
     m_pool.setExpiryTimeout(2000);
-    if (!m_options.folder.isEmpty())
-        QThreadPool::globalInstance()->start(
-            [folder = m_options.folder] { removeOldStoredPreviews(folder); });
+    // Old previews go once per run, not at every opening of the library.
+    static QSet<QString> pruned;
+    if (!m_options.folder.isEmpty() && !pruned.contains(m_options.folder)) {
+        pruned.insert(m_options.folder);
+        QThreadPool::globalInstance()->start([folder = m_options.folder] { removeOldStoredPreviews(folder); });
+    }
 }
 
 CaptureThumbnailCache::~CaptureThumbnailCache()
