@@ -238,8 +238,8 @@ bool CharacterPoseGrid::isAnimating() const
 
 void CharacterPoseGrid::resizeEvent(QResizeEvent* event)
 {
-    // Two flexible columns.
-    setGridSize(QSize(std::max(10, event->size().width() / 2), kRowHeight + kRowSpacing));
+    // Two flexible columns; the view wraps only when a row has room for two whole cells.
+    setGridSize(QSize(std::max(10, (event->size().width() - 2) / 2), kRowHeight + kRowSpacing));
     QListView::resizeEvent(event);
 }
 

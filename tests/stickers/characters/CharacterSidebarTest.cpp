@@ -296,6 +296,12 @@ TEST_F(CharacterSidebarTest, TheDetailShowsPosesAndPutsOneOnThePage)
     // A click on a filled tile puts that pose on the page; the detail stays, the sticker is selected.
     sidebar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sidebar));
+    // Two columns: the second slot sits beside the first, the third below it.
+    const QRect first = grid->visualRect(grid->model()->index(0, 0));
+    EXPECT_EQ(grid->visualRect(grid->model()->index(1, 0)).top(), first.top());
+    EXPECT_GT(grid->visualRect(grid->model()->index(1, 0)).left(), first.right());
+    EXPECT_EQ(grid->visualRect(grid->model()->index(2, 0)).left(), first.left());
+    EXPECT_GE(grid->height(), grid->visualRect(grid->model()->index(31, 0)).bottom());
     const QString pose = packs->state().versions.first().images[1].pose;
     QTest::mouseClick(
         grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
