@@ -23,20 +23,13 @@ bool addCharacterPoseSticker(
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image) || png.isEmpty())
         return false;
-    QList<StickerLayer> stickers = document.stickers();
-    const double p = 0.5 + 0.035 * double(stickers.size() % 5);
     StickerLayer sticker;
     sticker.id = QUuid::createUuid();
     sticker.name = characterPoseStickerName(character.name, pose);
     sticker.text = QString();
     sticker.imageData = png;
     sticker.sourceCharacterID = character.id;
-    sticker.position = QPointF(p, p);
-    sticker.size = 0.18;
-    sticker.rotation = 0;
-    stickers.append(sticker);
-    document.setStickers(stickers);
-    document.setSelection(EditorSelection::sticker(sticker.id));
+    document.placeSticker(sticker);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "stickers/characters/CharacterViewKit.h"
 
 #include "platform/icons/Icons.h"
+#include "stickers/characters/CharacterSidebarActions.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace glimplet::CharacterViewKit {
 
@@ -29,6 +31,17 @@ QPushButton* makeAllCharactersButton(std::function<void()> action)
             .arg(blue.name()));
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     return button;
+}
+
+QVBoxLayout* makeRowsUnderAllCharacters(QWidget& owner, const CharacterSidebarContext& context)
+{
+    auto* rows = new QVBoxLayout(&owner);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+    rows->addWidget(
+        makeAllCharactersButton([context] { CharacterSidebarActions::showAllCharacters(context); }), 0,
+        Qt::AlignLeft);
+    return rows;
 }
 
 QPushButton* makeWideButton(const QString& title, const QString& symbol, std::function<void()> action)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stickers/characters/CharacterSidebarContext.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -7,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace glimplet {
@@ -18,6 +21,8 @@ namespace CharacterViewKit {
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 // The link back to the Characters panel: a flat button with a chevron, in the link blue.
 QPushButton* makeAllCharactersButton(std::function<void()> action);
+// The column of a character view that opens with "All characters": rows 12 points apart, no margins.
+QVBoxLayout* makeRowsUnderAllCharacters(QWidget& owner, const CharacterSidebarContext& context);
 // A button as wide as the column, its title centred, with an optional symbol.
 QPushButton* makeWideButton(const QString& title, const QString& symbol, std::function<void()> action);
 // A caption in the secondary colour.

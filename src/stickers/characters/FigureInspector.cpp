@@ -25,12 +25,7 @@ FigureInspector::FigureInspector(const CharacterSidebarContext& context, Figure 
     , m_figure(std::move(figure))
 {
     setObjectName(QStringLiteral("figureInspector"));
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
-    rows->addWidget(CharacterViewKit::makeAllCharactersButton(
-                        [context] { CharacterSidebarActions::showAllCharacters(context); }),
-        0, Qt::AlignLeft);
+    QVBoxLayout* rows = CharacterViewKit::makeRowsUnderAllCharacters(*this, context);
     m_name = new QLabel;
     m_name->setObjectName(QStringLiteral("figureName"));
     m_name->setFont(CharacterViewKit::font(13, QFont::DemiBold));

@@ -115,12 +115,7 @@ SavedCharacterDetail::SavedCharacterDetail(
     , m_id(std::move(characterID))
 {
     setObjectName(QStringLiteral("savedCharacterDetail"));
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
-    rows->addWidget(CharacterViewKit::makeAllCharactersButton(
-                        [context] { CharacterSidebarActions::showAllCharacters(context); }),
-        0, Qt::AlignLeft);
+    QVBoxLayout* rows = CharacterViewKit::makeRowsUnderAllCharacters(*this, context);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("characterName"));
     m_name->setPlaceholderText(QStringLiteral("Character name"));

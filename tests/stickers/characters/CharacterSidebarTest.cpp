@@ -101,6 +101,19 @@ protected:
 
     CharacterSidebarContext context() { return { *panel.model, *packs }; }
 
+    // A pending generation that character A started.
+    static CharacterPackOperation pendingOperation(const QString& kind, const QString& status, qint64 total)
+    {
+        CharacterPackOperation operation;
+        operation.id = QStringLiteral("op");
+        operation.kind = kind;
+        operation.status = status;
+        operation.total = total;
+        operation.referenceFile = QStringLiteral("A-reference.jpg");
+        operation.baseVersionID = QStringLiteral("A");
+        return operation;
+    }
+
     template <typename T> static T* find(QWidget* root, const QString& name = {})
     {
         return root->findChild<T*>(name);
@@ -212,14 +225,7 @@ TEST_F(CharacterSidebarTest, BusyModelPendingGenerationAndUnavailableService)
 {
     CharacterPackState state;
     state.versions = { savedCharacter(QStringLiteral("A")) };
-    CharacterPackOperation pending;
-    pending.id = QStringLiteral("op");
-    pending.kind = QStringLiteral("pack");
-    pending.status = QStringLiteral("failed");
-    pending.total = 32;
-    pending.referenceFile = QStringLiteral("A-reference.jpg");
-    pending.baseVersionID = QStringLiteral("A");
-    state.operation = pending;
+    state.operation = pendingOperation(QStringLiteral("pack"), QStringLiteral("failed"), 32);
     load(state);
     CharactersPanel panelView(context());
     const QList<NewCharacterSlot*> free = panelView.findChildren<NewCharacterSlot*>();
@@ -343,14 +349,7 @@ TEST_F(CharacterSidebarTest, TheDetailOfAPackAndOfARunningGeneration)
         pack.images.append({ asset, pose, kCurrentPoseVersion });
     }
     state.packs = QList<CharacterPackResult> { pack };
-    CharacterPackOperation running;
-    running.id = QStringLiteral("op");
-    running.kind = QStringLiteral("stickers");
-    running.status = QStringLiteral("running");
-    running.total = 5;
-    running.referenceFile = QStringLiteral("A-reference.jpg");
-    running.baseVersionID = QStringLiteral("A");
-    state.operation = running;
+    state.operation = pendingOperation(QStringLiteral("stickers"), QStringLiteral("running"), 5);
     load(state, true);
     ASSERT_EQ(packs->state().operation->status, QStringLiteral("running"));
 
