@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -233,6 +234,14 @@ TEST_F(CharacterSidebarTest, BusyModelPendingGenerationAndUnavailableService)
     EXPECT_EQ(
         free[0]->toolTip(), QStringLiteral("Open the current character generation to retry or cancel it."));
     EXPECT_EQ(find<QLabel>(&panelView, QStringLiteral("cardStatus"))->text(), QStringLiteral("0/32 stopped"));
+    // The card's delete asks the editor first; a free place opens the creation window on a new photo.
+    find<QToolButton>(&panelView, QStringLiteral("deleteSavedCharacter"))->click();
+    EXPECT_EQ(panel.model->state().characterPendingDeletion, QStringLiteral("A"));
+    EXPECT_EQ(packs->state().versions.size(), 1);
+    panel.model->update([](EditorViewState& s) { s.avatarCaptureStartsFresh = false; });
+    free[0]->click();
+    EXPECT_TRUE(panel.model->state().showingAvatarCapture);
+    EXPECT_TRUE(panel.model->state().avatarCaptureStartsFresh);
 
     // While an action of the model runs, the free places are disabled and faded; the cards are not.
     ActionGate gate;
