@@ -31,6 +31,7 @@
 #include "platform/x11/ScreenAccess.h"
 #include "platform/x11/X11DisplayLocator.h"
 #include "platform/x11/X11ScreenSource.h"
+#include "stickers/characters/CharacterSidebar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -114,7 +115,12 @@ EditorServices StandardServices::editorServices()
         .textRecognizer = *m_recognizer,
         .pasteboard = ClipboardPasteboard::general(),
         .filePanels = DialogFilePanels::shared(),
-        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); } } };
+        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); },
+            .makeFigureInspector = [](EditorViewModel& model, bool additionalFigure) -> QWidget* {
+                return new CharacterSidebar({ model, CharacterPackModel::shared() },
+                    additionalFigure ? CharacterSidebarPlace::additionalPuppetSection
+                                     : CharacterSidebarPlace::puppetSection);
+            } } };
 }
 
 ShellViews StandardServices::views()

@@ -167,6 +167,10 @@ public:
     QUuid addLoupe();
     // Puts the character on the main figure when it is hidden, else adds a further figure.
     void addCharacter(const QString& name);
+    // Places a new sticker by the cascade every new sticker follows, whatever the stickers already there
+    // came from: 0.5 + 0.035 × (stickers mod 5) on both axes, 0.18 of the canvas, upright; appended above
+    // the others and selected.
+    void placeSticker(StickerLayer sticker);
     void deleteSelection();
     void removeBlur();
     void toggleArrowCurve(const QUuid& id);

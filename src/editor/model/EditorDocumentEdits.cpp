@@ -216,6 +216,18 @@ void EditorDocument::toggleArrowCurve(const QUuid& id)
     setArrows(arrows);
 }
 
+void EditorDocument::placeSticker(StickerLayer sticker)
+{
+    QList<StickerLayer> stickers = m_stickers;
+    const double offset = 0.5 + 0.035 * double(stickers.size() % 5);
+    sticker.position = QPointF(offset, offset);
+    sticker.size = 0.18;
+    sticker.rotation = 0;
+    stickers.append(sticker);
+    setStickers(stickers);
+    setSelection(EditorSelection::sticker(sticker.id));
+}
+
 void EditorDocument::resetPuppetPose()
 {
     setBodyPoint(defaultBodyPoint());

@@ -7,6 +7,7 @@
 #include "editor/panels/sections/AdjustmentsSection.h"
 #include "editor/panels/sections/ArrowSections.h"
 #include "editor/panels/sections/BackgroundSection.h"
+#include "editor/panels/sections/ContentSection.h"
 #include "editor/panels/sections/CropSection.h"
 #include "editor/panels/sections/LoupeSection.h"
 #include "editor/panels/sections/PlaceholderSection.h"
@@ -110,6 +111,10 @@ InspectorSection* InspectorSidebar::makeSection(const InspectorRoute& route)
         return new CropSection(m_model);
     case InspectorSectionKind::additionalCharacter:
     case InspectorSectionKind::character:
+        if (const auto& makeFigureInspector = m_model.services().extensions.makeFigureInspector) {
+            return new ContentSection(route.title,
+                makeFigureInspector(m_model, route.kind == InspectorSectionKind::additionalCharacter));
+        }
         return new PlaceholderSection(route.title, QStringLiteral("characterSection"));
     }
     return nullptr;

@@ -14,6 +14,9 @@ class EditorViewModel;
 struct EditorExtensions {
     // The sidebar's inspector for one page; the sidebar owns the widget.
     std::function<QWidget*(EditorViewModel&)> makeInspector;
+    // The content of the inspector's "Character" section: the main figure's inspector, or with
+    // `additionalFigure` the selected extra figure's; the section owns the widget.
+    std::function<QWidget*(EditorViewModel&, bool additionalFigure)> makeFigureInspector;
 };
 
 } // namespace glimplet

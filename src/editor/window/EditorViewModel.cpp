@@ -129,18 +129,11 @@ void EditorViewModel::invalidateRedactionReview()
 
 void EditorViewModel::insertCharacterImage(const QByteArray& imageData, const QString& name)
 {
-    QList<StickerLayer> stickers = m_document.stickers();
-    const double offset = 0.5 + 0.035 * double(stickers.size() % 5);
     StickerLayer sticker;
     sticker.id = QUuid::createUuid();
     sticker.name = QStringLiteral("My character · ") + name;
     sticker.imageData = imageData;
-    sticker.position = QPointF(offset, offset);
-    sticker.size = 0.18;
-    sticker.rotation = 0;
-    stickers.append(sticker);
-    m_document.setStickers(stickers);
-    m_document.setSelection(EditorSelection::sticker(sticker.id));
+    m_document.placeSticker(sticker);
 }
 
 void EditorViewModel::confirmCharacterDeletion()
