@@ -21,8 +21,10 @@
 #include "editor/window/OnDeviceRedactionDetector.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
+#include "platform/bundle/BundleInfo.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dialogs/DialogFilePanels.h"
+#include "platform/dialogs/MenuSharingPicker.h"
 #include "platform/dialogs/MessageBoxAlertPresenter.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 #include "platform/vision/TesseractTextRecognizer.h"
@@ -31,8 +33,10 @@
 #include "platform/x11/ScreenAccess.h"
 #include "platform/x11/X11DisplayLocator.h"
 #include "platform/x11/X11ScreenSource.h"
+#include "stickers/packs/StickerPackStudio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 
 namespace glimplet {
@@ -114,7 +118,19 @@ EditorServices StandardServices::editorServices()
         .textRecognizer = *m_recognizer,
         .pasteboard = ClipboardPasteboard::general(),
         .filePanels = DialogFilePanels::shared(),
-        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); } } };
+        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); },
+            .makeStickerPackStudio = [](const StickerPackDraft& draft, QWidget* parent) -> QDialog* {
+                static MenuSharingPicker sharing(DesktopWorkspace::shared(), ClipboardPasteboard::general());
+                const StickerPackStudioServices services { .defaults = UserDefaults::standard(),
+                    .pasteboard = ClipboardPasteboard::general(),
+                    .sharing = sharing,
+                    .filePanels = DialogFilePanels::shared(),
+                    .workspace = DesktopWorkspace::shared(),
+                    .telegramStickersAddress
+                    = BundleInfo::main().value(QStringLiteral("TELEGRAM_STICKERS_URL")),
+                    .temporaryFolder = QDir::tempPath() };
+                return new StickerPackStudio(draft, services, parent);
+            } } };
 }
 
 ShellViews StandardServices::views()

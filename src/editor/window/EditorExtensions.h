@@ -2,11 +2,13 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace glimplet {
 
 class EditorViewModel;
+struct StickerPackDraft;
 
 // The parts of the editor window that are built on the window itself (the inspector sidebar's content
 // reads and writes the page's view state), made through factories that the program fills where it starts.
@@ -14,6 +16,8 @@ class EditorViewModel;
 struct EditorExtensions {
     // The sidebar's inspector for one page; the sidebar owns the widget.
     std::function<QWidget*(EditorViewModel&)> makeInspector;
+    // The sticker-pack studio sheet for a draft, made from a copy of it; the editor presents and owns it.
+    std::function<QDialog*(const StickerPackDraft&, QWidget* parent)> makeStickerPackStudio;
 };
 
 } // namespace glimplet
