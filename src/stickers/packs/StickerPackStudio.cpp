@@ -218,9 +218,12 @@ QWidget* StickerPackStudio::makeSidePanel()
 void StickerPackStudio::fillThumbnails()
 {
     for (const StickerPackEntry& entry : m_model.draft().entries) {
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(entry.image.scaledToHeight(
-                                             kThumbnailHeight * 2, Qt::SmoothTransformation))),
-            entry.name);
+        // The same picture when selected: the list marks the selection with the cell's fill, not a tint.
+        const QPixmap picture
+            = QPixmap::fromImage(entry.image.scaledToHeight(kThumbnailHeight * 2, Qt::SmoothTransformation));
+        QIcon icon(picture);
+        icon.addPixmap(picture, QIcon::Selected);
+        auto* item = new QListWidgetItem(icon, entry.name);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         item->setToolTip(entry.name);
         m_thumbnails->addItem(item);
