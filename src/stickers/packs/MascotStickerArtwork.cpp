@@ -1,6 +1,7 @@
 #include "stickers/packs/MascotStickerArtwork.h"
 
 #include "editor/canvas/layers/FigureView.h"
+#include "mascot/MascotPainting.h"
 #include "mascot/TuvoArmRig.h"
 #include "mascot/TuvoMascotBody.h"
 #include "stickers/packs/StickerArtworkSquare.h"
@@ -43,17 +44,8 @@ void MascotStickerArtwork::paint(QPainter& painter) const
 QImage MascotStickerArtwork::render(double scale) const
 {
     const int pixels = int(std::lround(StickerArtworkSquare::side * scale));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    paint(painter);
-    painter.end();
-    return image;
+    return MascotPainting::renderTransparent(
+        QSize(pixels, pixels), scale, [this](QPainter& painter) { paint(painter); });
 }
 
 } // namespace glimplet

@@ -31,21 +31,11 @@ QColor accentColor()
     return QGuiApplication::palette().color(QPalette::Highlight);
 }
 
-template <typename Draw> void rotatedAbout(QPainter& painter, QPointF centre, double degrees, Draw draw)
-{
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(degrees);
-    painter.translate(-centre);
-    draw();
-    painter.restore();
-}
-
 void paintAccent(QPainter& painter, const QString& accent, QPointF centre)
 {
     using namespace MascotPainting;
     if (accent == QLatin1String("halo")) {
-        rotatedAbout(painter, centre, -12, [&] {
+        MascotPainting::rotatedAbout(painter, centre, -12, [&] {
             const QRectF ring(centre.x() - 24, centre.y() - 9.5, 48, 19);
             // Wider translucent rings under the line stand in for its glow.
             for (int step = 3; step >= 1; --step) {
@@ -57,7 +47,7 @@ void paintAccent(QPainter& painter, const QString& accent, QPointF centre)
             painter.drawEllipse(ring);
         });
     } else if (accent == QLatin1String("cupid")) {
-        rotatedAbout(painter, centre, -14, [&] {
+        MascotPainting::rotatedAbout(painter, centre, -14, [&] {
             QFont font;
             font.setPointSizeF(35 * figureUnitsToPoints(painter));
             painter.setFont(font);
@@ -219,15 +209,8 @@ QImage StickerPackArtwork::render(int pixels) const
 {
     if (pixels <= 0)
         return {};
-    QImage rendered(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    if (rendered.isNull())
-        return {};
-    rendered.fill(Qt::transparent);
-    QPainter painter(&rendered);
-    painter.scale(pixels / kSide, pixels / kSide);
-    paint(painter);
-    painter.end();
-    return rendered;
+    return MascotPainting::renderTransparent(
+        QSize(pixels, pixels), pixels / kSide, [this](QPainter& painter) { paint(painter); });
 }
 
 std::optional<QString> stickerAccentSymbolName(const QString& accent)

@@ -149,18 +149,17 @@ QWidget* StickerPackStudio::makeSidePanel()
     rows->addWidget(new QLabel(QStringLiteral("Around the head")));
     rows->addWidget(m_accent);
 
-    m_badge = new QLineEdit;
-    m_badge->setPlaceholderText(QStringLiteral("Shirt badge"));
-    m_badge->setAccessibleName(QStringLiteral("Shirt badge"));
-    connect(m_badge, &QLineEdit::textEdited, this,
-        [this](const QString& text) { change([&] { m_model.setBadgeText(text); }); });
-    rows->addWidget(m_badge);
-    m_shirt = new QLineEdit;
-    m_shirt->setPlaceholderText(QStringLiteral("Write on the shirt"));
-    m_shirt->setAccessibleName(QStringLiteral("Write on the shirt"));
-    connect(m_shirt, &QLineEdit::textEdited, this,
-        [this](const QString& text) { change([&] { m_model.setShirtText(text); }); });
-    rows->addWidget(m_shirt);
+    const auto textField = [&](const QString& name, void (StickerPackStudioModel::*set)(const QString&)) {
+        auto* field = new QLineEdit;
+        field->setPlaceholderText(name);
+        field->setAccessibleName(name);
+        connect(field, &QLineEdit::textEdited, this,
+            [this, set](const QString& text) { change([&] { (m_model.*set)(text); }); });
+        rows->addWidget(field);
+        return field;
+    };
+    m_badge = textField(QStringLiteral("Shirt badge"), &StickerPackStudioModel::setBadgeText);
+    m_shirt = textField(QStringLiteral("Write on the shirt"), &StickerPackStudioModel::setShirtText);
 
     m_shirtAreaMode = new QPushButton;
     m_shirtAreaMode->setAutoDefault(false);
