@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace glimplet;
@@ -75,7 +76,7 @@ TEST(StickerImageBounds, FaceBoundsTakeTheWidestFaceAndGrowOverTheHead)
     // Visible pixels within the band grow the box to their k-square; outside the band they do not.
     QImage head = clearImage(320, 320);
     head.setPixelColor(128 - 40, 20, Qt::black); // 40 left of the face, 44 above: inside (band ±43.2, 96 up)
-    head.setPixelColor(128 - 50, 30, Qt::black); // beyond the band's side
+    head.setPixelColor(128 - 45, 30, Qt::black); // just beyond the band's side
     head.setPixelColor(150, 200, Qt::black); // below the face
     head.setPixelColor(150, 100, QColor(0, 0, 0, 40)); // too faint
     expectRect(*StickerImageBounds::faceBounds(head, { { 0.4, 0.5, 0.3, 0.3 } }), { 88, 20, 136, 140 });
@@ -249,21 +250,33 @@ TEST(StickerFaceDetector, CascadesFindNoFaceOnABlankSticker)
 
 TEST(StickerPackDraft, RendersTheEightPoseStickersWithinOneSecond)
 {
-    QElapsedTimer timer;
-    timer.start();
+    // The main thread's own time, where all the rendering happens, so that the rest of the suite running in
+    // parallel on a loaded machine does not count; the wall time is printed beside it.
+    const auto threadMs = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    };
+    QElapsedTimer wall;
+    wall.start();
+    qint64 start = threadMs();
     const StickerPackDraft draft = makeMascotStickerPackDraft(TuvoMascotStyle {}, ScriptedFaceDetector {});
-    const qint64 renderMs = timer.elapsed();
+    const qint64 renderMs = threadMs() - start;
+    const qint64 renderWallMs = wall.elapsed();
     // The cascades load once per thread; the first draft pays for that, later ones do not.
     const StickerFaceDetector& cascades = StickerFaceDetector::cascades();
-    timer.restart();
+    start = threadMs();
     cascades.faces(draft.entries.first().image);
-    const qint64 loadMs = timer.elapsed();
-    timer.restart();
+    const qint64 loadMs = threadMs() - start;
+    start = threadMs();
+    wall.restart();
     const StickerPackDraft withFaces = makeMascotStickerPackDraft(TuvoMascotStyle {}, cascades);
-    const qint64 withFacesMs = timer.elapsed();
-    std::printf("8 pose stickers: %lld ms rendered and measured; %lld ms with face detection (after %lld ms "
-                "loading the cascades)\n",
-        static_cast<long long>(renderMs), static_cast<long long>(withFacesMs),
+    const qint64 withFacesMs = threadMs() - start;
+    const qint64 withFacesWallMs = wall.elapsed();
+    std::printf("8 pose stickers rendered and measured: %lld ms of the main thread (%lld ms wall); with face "
+                "detection %lld ms (%lld ms wall), after %lld ms loading the cascades\n",
+        static_cast<long long>(renderMs), static_cast<long long>(renderWallMs),
+        static_cast<long long>(withFacesMs), static_cast<long long>(withFacesWallMs),
         static_cast<long long>(loadMs));
     EXPECT_EQ(draft.entries.size(), 8);
     EXPECT_EQ(withFaces.entries.size(), 8);
