@@ -7,21 +7,6 @@
 
 namespace glimplet {
 
-namespace {
-
-// Runs `draw` with the painter turned by `degrees` (clockwise on screen) about `centre`.
-template <typename Draw> void rotatedAbout(QPainter& painter, QPointF centre, double degrees, Draw draw)
-{
-    painter.save();
-    painter.translate(centre);
-    painter.rotate(degrees);
-    painter.translate(-centre);
-    draw();
-    painter.restore();
-}
-
-} // namespace
-
 void MascotHeadAccent::paint(QPainter& painter) const
 {
     if (!accent)

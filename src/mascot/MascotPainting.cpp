@@ -152,6 +152,31 @@ double figureUnitsToPoints(const QPainter& painter)
     return dpi > 0 ? 72.0 / dpi : 1.0;
 }
 
+void rotatedAbout(QPainter& painter, QPointF centre, double degrees, const std::function<void()>& draw)
+{
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(degrees);
+    painter.translate(-centre);
+    draw();
+    painter.restore();
+}
+
+QImage renderTransparent(QSize pixels, double scale, const std::function<void(QPainter&)>& paint)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    paint(painter);
+    painter.end();
+    return image;
+}
+
 bool drawSymbol(
     QPainter& painter, const QString& name, const QPointF& centre, double size, const QColor& color)
 {

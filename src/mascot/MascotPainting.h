@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -35,6 +37,13 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& frame);
 // what does not fit is clipped.
 void drawFittedText(QPainter& painter, const QString& text, const QRectF& frame, QFont font,
     double minimumScale, int maxLines, const QColor& color);
+
+// Runs `draw` with the painter turned by `degrees` (clockwise on screen) about `centre`.
+void rotatedAbout(QPainter& painter, QPointF centre, double degrees, const std::function<void()>& draw);
+
+// Paints with `paint` into a transparent image of `pixels`, antialiased, at `scale` pixels per unit; null
+// when the image cannot be made.
+QImage renderTransparent(QSize pixels, double scale, const std::function<void(QPainter&)>& paint);
 
 // A pen with round caps and joins, for soft detail lines.
 QPen roundPen(const QColor& color, double width);

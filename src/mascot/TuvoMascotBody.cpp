@@ -1,10 +1,10 @@
 #include "mascot/TuvoMascotBody.h"
-#include "mascot/MascotColours.h"
 
 #include "mascot/AvatarStudioRender.h"
 #include "mascot/DorunHead.h"
 #include "mascot/MascotBadges.h"
 #include "mascot/MascotCatalogue.h"
+#include "mascot/MascotColours.h"
 #include "mascot/MascotGarment.h"
 #include "mascot/MascotHeadAccent.h"
 #include "mascot/MascotImages.h"
@@ -92,15 +92,8 @@ QImage TuvoMascotBody::customHeadImage() const
 QImage TuvoMascotBody::render(double scale, double height) const
 {
     const QSize pixels(qRound(160 * scale), qRound(height * scale));
-    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    paint(painter);
-    painter.end();
-    return image;
+    return MascotPainting::renderTransparent(
+        pixels.expandedTo(QSize(1, 1)), scale, [this](QPainter& painter) { paint(painter); });
 }
 
 void TuvoMascotBody::paint(QPainter& painter) const

@@ -21,8 +21,10 @@
 #include "editor/window/OnDeviceRedactionDetector.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
+#include "platform/bundle/BundleInfo.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/dialogs/DialogFilePanels.h"
+#include "platform/dialogs/MenuSharingPicker.h"
 #include "platform/dialogs/MessageBoxAlertPresenter.h"
 #include "platform/pasteboard/ClipboardPasteboard.h"
 #include "platform/vision/TesseractTextRecognizer.h"
@@ -32,8 +34,10 @@
 #include "platform/x11/X11DisplayLocator.h"
 #include "platform/x11/X11ScreenSource.h"
 #include "stickers/characters/CharacterSidebar.h"
+#include "stickers/packs/StickerPackStudio.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 
 namespace glimplet {
@@ -79,6 +83,8 @@ StandardServices::StandardServices()
     , m_recipes(std::make_unique<MacRecipeLibrary>(std::nullopt, UserDefaults::standard()))
     , m_rasters(std::make_unique<FileRasterLoader>())
     , m_recognizer(std::make_shared<TesseractTextRecognizer>())
+    , m_sharing(
+          std::make_unique<MenuSharingPicker>(DesktopWorkspace::shared(), ClipboardPasteboard::general()))
     , m_redactionDetector(*new OnDeviceRedactionDetector)
     , m_characters(std::make_unique<CharacterPackEditorService>(CharacterPackModel::shared()))
 {
@@ -120,6 +126,18 @@ EditorServices StandardServices::editorServices()
                 return new CharacterSidebar({ model, CharacterPackModel::shared() },
                     additionalFigure ? CharacterSidebarPlace::additionalPuppetSection
                                      : CharacterSidebarPlace::puppetSection);
+            },
+            .makeStickerPackStudio
+            = [&sharing = *m_sharing](const StickerPackDraft& draft, QWidget* parent) -> QDialog* {
+                const StickerPackStudioServices services { .defaults = UserDefaults::standard(),
+                    .pasteboard = ClipboardPasteboard::general(),
+                    .sharing = sharing,
+                    .filePanels = DialogFilePanels::shared(),
+                    .workspace = DesktopWorkspace::shared(),
+                    .telegramStickersAddress
+                    = BundleInfo::main().value(QStringLiteral("TELEGRAM_STICKERS_URL")),
+                    .temporaryFolder = QDir::tempPath() };
+                return new StickerPackStudio(draft, services, parent);
             } } };
 }
 

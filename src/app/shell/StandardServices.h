@@ -17,6 +17,7 @@ class QtCaptureOverlayFactory;
 class ScreenAccess;
 class ScreenSource;
 class TesseractTextRecognizer;
+class MenuSharingPicker;
 class UsageAnalytics;
 
 // The program's own services, made once where it starts and kept for the whole run: the platform's shared
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<FileRasterLoader> m_rasters;
     // One recogniser, and so one set of loaded engines, for the library's text and the editor's.
     std::shared_ptr<TesseractTextRecognizer> m_recognizer;
+    std::unique_ptr<MenuSharingPicker> m_sharing; // the sticker-pack studio's "Share" menu
     // Never destroyed: a scan still running on the recogniser's threads when the program ends keeps using
     // the detector until the pool is torn down.
     OnDeviceRedactionDetector& m_redactionDetector;

@@ -2,11 +2,13 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace glimplet {
 
 class EditorViewModel;
+struct StickerPackDraft;
 
 // The parts of the editor window that are built on the window itself (the inspector sidebar's content
 // reads and writes the page's view state), made through factories that the program fills where it starts.
@@ -17,6 +19,8 @@ struct EditorExtensions {
     // The content of the inspector's "Character" section: the main figure's inspector, or with
     // `additionalFigure` the selected extra figure's; the section owns the widget.
     std::function<QWidget*(EditorViewModel&, bool additionalFigure)> makeFigureInspector;
+    // The sticker-pack studio sheet for a draft, made from a copy of it; the editor presents and owns it.
+    std::function<QDialog*(const StickerPackDraft&, QWidget* parent)> makeStickerPackStudio;
 };
 
 } // namespace glimplet

@@ -246,6 +246,11 @@ QDialog* EditorView::makeSheet(int index)
     case 2:
         return new MacRecipePicker(m_services.recipes, m_model->document(), m_services.alerts, this);
     default:
+        if (m_services.extensions.makeStickerPackStudio) {
+            if (QDialog* sheet
+                = m_services.extensions.makeStickerPackStudio(*m_model->state().stickerPackDraft, this))
+                return sheet;
+        }
         return new EditorPlaceholderSheet(
             QStringLiteral("stickerPackStudioSheet"), QStringLiteral("Sticker pack studio"), this);
     }

@@ -1,21 +1,25 @@
 #include "stickers/characters/StickerPackDraftLink.h"
 
+#include "characters/packs/CharacterPackModel.h"
+#include "editor/model/EditorDocument.h"
+#include "editor/window/EditorViewModel.h"
+#include "stickers/packs/StickerFaceDetector.h"
+#include "stickers/packs/StickerPackDraft.h"
+
 namespace glimplet::StickerPackDraftLink {
 
 void openMascotStickerPack(const CharacterSidebarContext& context)
 {
-    // To wire: context.editor.update(state.stickerPackDraft = makeMascotStickerPackDraft(mascotStyle)).
-    Q_UNUSED(context);
+    presentStickerPackStudio(context.editor,
+        makeMascotStickerPackDraft(context.editor.document().mascotStyle(), StickerFaceDetector::cascades()));
 }
 
 void openCharacterStickerPack(const CharacterSidebarContext& context, const QList<CharacterPackImage>& images,
     const CharacterPackVersion& character)
 {
-    // To wire: context.editor.update(state.stickerPackDraft = makeCharacterStickerPackDraft(images,
-    // character, context.packs.images())).
-    Q_UNUSED(context);
-    Q_UNUSED(images);
-    Q_UNUSED(character);
+    presentStickerPackStudio(context.editor,
+        makeCharacterStickerPackDraft(
+            images, character, context.packs.images(), StickerFaceDetector::cascades()));
 }
 
 } // namespace glimplet::StickerPackDraftLink

@@ -10,9 +10,6 @@ namespace glimplet {
 // "Make a sticker pack" in the character views: a draft of the mascot's poses in the main figure's style
 // at the moment of the click, or of a saved character's shown images, stored in the editor's
 // `stickerPackDraft`, which presents the sticker-pack studio.
-//
-// The draft type and the studio are not part of the program yet. These two calls are the only places where
-// the character views hand over to them; until they are wired they change nothing.
 namespace StickerPackDraftLink {
 
 void openMascotStickerPack(const CharacterSidebarContext& context);

@@ -196,7 +196,7 @@ void FigureView::paint(QPainter& painter, const CompositionLayout& layout) const
     painter.restore();
 }
 
-void FigureView::paintFigure(QPainter& painter, const Figure& figure, const Pose& p) const
+void FigureView::paintFigure(QPainter& painter, const Figure& figure, const Pose& p)
 {
     TuvoMascotBody body;
     body.reaction = toRaw(figure.emotion);

@@ -61,6 +61,9 @@ public:
     static std::optional<QPointF> rigPoint(
         QPointF point, const TuvoMascotStyle& style, QPointF body, const CompositionLayout& layout);
     static bool showsRig(const Figure& figure, bool selected);
+    // The body, and for the 2D figure the arms and hands, where `pose` places them; sticker artwork draws
+    // the mascot with it too.
+    static void paintFigure(QPainter& painter, const Figure& figure, const Pose& pose);
 
     // Which hand of the main figure's rig is under `point` (true: the left one), for the gesture menu.
     std::optional<bool> gestureMenuHand(QPointF point, const CompositionLayout& layout) const;
@@ -77,7 +80,6 @@ public:
     QRectF bounds(const CompositionLayout& layout) const override;
 
 private:
-    void paintFigure(QPainter& painter, const Figure& figure, const Pose& pose) const;
     void paintRig(QPainter& painter, const Pose& pose) const;
     bool isSelected() const;
     void select() const;
