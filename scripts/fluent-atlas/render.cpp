@@ -43,11 +43,11 @@ int main(int argc, char** argv)
             return std::fprintf(stderr, "no icon for %s\n", qPrintable(args[i + 5])), 1;
         const int width = icon.value("width").toInt(defaultWidth);
         const int height = icon.value("height").toInt(defaultHeight);
-        const QString svg = QStringLiteral(
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">%3</svg>")
-                                .arg(width)
-                                .arg(height)
-                                .arg(icon.value("body").toString());
+        const QString svg
+            = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">%3</svg>")
+                  .arg(width)
+                  .arg(height)
+                  .arg(icon.value("body").toString());
         QSvgRenderer renderer(svg.toUtf8());
         if (!renderer.isValid())
             return std::fprintf(stderr, "invalid SVG for %s\n", qPrintable(pair[1])), 1;
@@ -64,6 +64,6 @@ int main(int argc, char** argv)
         return 1;
     list.write(QJsonDocument(QJsonObject { { "cellPixels", cell }, { "columns", columns }, { "rows", rows },
                                  { "source", "@iconify-json/fluent-emoji" }, { "cells", cells } })
-            .toJson(QJsonDocument::Indented));
+                   .toJson(QJsonDocument::Indented));
     return 0;
 }

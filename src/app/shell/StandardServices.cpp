@@ -31,6 +31,7 @@
 #include "platform/x11/ScreenAccess.h"
 #include "platform/x11/X11DisplayLocator.h"
 #include "platform/x11/X11ScreenSource.h"
+#include "stickers/tray/StickerTrayHost.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,10 +81,14 @@ StandardServices::StandardServices()
     , m_recognizer(std::make_shared<TesseractTextRecognizer>())
     , m_redactionDetector(*new OnDeviceRedactionDetector)
     , m_characters(std::make_unique<CharacterPackEditorService>(CharacterPackModel::shared()))
+    , m_stickers(std::make_unique<StickerTrayHost>(
+          DialogFilePanels::shared(), Timer::system(), StickerTrayHost::bundleSettings()))
 {
     m_overlays = std::make_unique<QtCaptureOverlayFactory>(captureEnvironment());
     m_characters->setCreationSheetFactory(
         [](QWidget* parent) { return makeCharacterCreationSheet(CharacterPackModel::shared(), parent); });
+    // The sticker tray's Character tab shows the Characters sidebar once it is set here with
+    // m_stickers->setCharacterSidebar(…); until then the tray offers no Character tab.
 }
 
 StandardServices::~StandardServices() = default;
@@ -114,7 +119,9 @@ EditorServices StandardServices::editorServices()
         .textRecognizer = *m_recognizer,
         .pasteboard = ClipboardPasteboard::general(),
         .filePanels = DialogFilePanels::shared(),
-        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); } } };
+        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); },
+            .makeStickerTray
+            = [stickers = m_stickers.get()](EditorViewModel& model) { return stickers->makeTray(model); } } };
 }
 
 ShellViews StandardServices::views()

@@ -14,6 +14,9 @@ class EditorViewModel;
 struct EditorExtensions {
     // The sidebar's inspector for one page; the sidebar owns the widget.
     std::function<QWidget*(EditorViewModel&)> makeInspector;
+    // The sticker tray for one page, made each time the panel opens (so its search starts empty) and
+    // deleted when it closes; the sidebar owns the widget.
+    std::function<QWidget*(EditorViewModel&)> makeStickerTray;
 };
 
 } // namespace glimplet

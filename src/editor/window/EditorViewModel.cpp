@@ -129,18 +129,34 @@ void EditorViewModel::invalidateRedactionReview()
 
 void EditorViewModel::insertCharacterImage(const QByteArray& imageData, const QString& name)
 {
+    addSticker({ .name = QStringLiteral("My character · ") + name, .text = {}, .imageData = imageData });
+}
+
+void EditorViewModel::addSticker(const MacStickerDraft& draft)
+{
     QList<StickerLayer> stickers = m_document.stickers();
     const double offset = 0.5 + 0.035 * double(stickers.size() % 5);
     StickerLayer sticker;
     sticker.id = QUuid::createUuid();
-    sticker.name = QStringLiteral("My character · ") + name;
-    sticker.imageData = imageData;
+    sticker.name = draft.name;
+    sticker.text = draft.text;
+    sticker.imageData = draft.imageData;
     sticker.position = QPointF(offset, offset);
     sticker.size = 0.18;
     sticker.rotation = 0;
     stickers.append(sticker);
     m_document.setStickers(stickers);
     m_document.setSelection(EditorSelection::sticker(sticker.id));
+}
+
+void EditorViewModel::closeStickerPanel()
+{
+    update([](EditorViewState& state) { state.showingStickers = false; });
+}
+
+void EditorViewModel::setStickerTab(MacStickerTab tab)
+{
+    update([tab](EditorViewState& state) { state.stickerTab = tab; });
 }
 
 void EditorViewModel::confirmCharacterDeletion()

@@ -1,0 +1,102 @@
+#include "stickers/tray/StickerGridModel.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace glimplet {
+
+namespace {
+
+// Decodes `bytes` straight to at most `side` pixels on its longer side where the format can.
+QImage decodeScaled(const QByteArray& bytes, int side)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > side || size.height() > side))
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (!image.isNull() && (image.width() > side || image.height() > side))
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+StickerGridModel::StickerGridModel(ImageSource images, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_images(std::move(images))
+{
+    // Decoded tiles are small; a few screens' worth is kept.
+    m_decoded.setMaxCost(600);
+}
+
+void StickerGridModel::setTiles(QList<StickerTile> tiles)
+{
+    if (tiles == m_tiles)
+        return;
+    beginResetModel();
+    m_tiles = std::move(tiles);
+    endResetModel();
+}
+
+void StickerGridModel::setImageSide(int pixels)
+{
+    if (pixels == m_imageSide || pixels <= 0)
+        return;
+    m_imageSide = pixels;
+    m_decoded.clear();
+    if (!m_tiles.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_tiles.size()) - 1), { ImageRole });
+}
+
+void StickerGridModel::refreshImage(const QString& key)
+{
+    m_decoded.remove(key);
+    for (int row = 0; row < m_tiles.size(); ++row) {
+        if (m_tiles[row].key == key)
+            Q_EMIT dataChanged(index(row), index(row), { ImageRole });
+    }
+}
+
+int StickerGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_tiles.size());
+}
+
+QVariant StickerGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_tiles.size())
+        return {};
+    const StickerTile& tile = m_tiles[index.row()];
+    switch (role) {
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        return tile.tooltip;
+    case TextRole:
+        return tile.text;
+    case KeyRole:
+        return tile.key;
+    case ImageRole: {
+        if (!m_images)
+            return {};
+        if (const QImage* cached = m_decoded.object(tile.key))
+            return cached->isNull() ? QVariant() : QVariant(*cached);
+        const std::optional<QByteArray> bytes = m_images(tile.key);
+        if (!bytes)
+            return {}; // not there yet: asked again at the next paint
+        ++m_decodes;
+        auto* image = new QImage(decodeScaled(*bytes, m_imageSide));
+        const bool decoded = !image->isNull();
+        const QImage copy = *image;
+        m_decoded.insert(tile.key, image, 1);
+        return decoded ? QVariant(copy) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace glimplet
