@@ -134,9 +134,19 @@ std::optional<QList<MacFluentSticker>> FluentLibrary::loadManifest() const
 
 const QList<MacFluentSticker>& FluentLibrary::catalog()
 {
-    if (!m_catalog)
+    if (!m_catalog) {
         m_catalog = loadManifest().value_or(starterStickers());
+        for (qsizetype row = m_catalog->size() - 1; row >= 0; --row)
+            m_rows.insert(m_catalog->at(row).name, row);
+    }
     return *m_catalog;
+}
+
+const MacFluentSticker* FluentLibrary::find(const QString& name)
+{
+    const QList<MacFluentSticker>& stickers = catalog();
+    const auto row = m_rows.constFind(name);
+    return row == m_rows.constEnd() ? nullptr : &stickers[*row];
 }
 
 std::optional<QString> FluentLibrary::existingResource(const QStringList& candidates) const

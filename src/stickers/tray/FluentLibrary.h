@@ -50,6 +50,8 @@ public:
     static std::optional<QList<MacFluentSticker>> decodeManifest(const QByteArray& bytes);
 
     const QList<MacFluentSticker>& catalog();
+    // The catalogue's sticker of that name.
+    const MacFluentSticker* find(const QString& name);
     std::optional<QList<MacFluentSticker>> loadManifest() const;
 
     std::optional<QString> resourcePath(const MacFluentSticker& sticker) const;
@@ -68,6 +70,7 @@ private:
     QString m_resourceRoot;
     QString m_cacheFolder;
     std::optional<QList<MacFluentSticker>> m_catalog;
+    QHash<QString, qsizetype> m_rows; // by name, the first of each name
     // The atlas, decoded at the first sticker cut from it.
     std::optional<QImage> m_atlas;
     std::mutex m_cacheMutex;

@@ -263,12 +263,9 @@ QWidget* StickerBrowser::makeFluentPage()
 
     FluentLibrary& library = m_services.downloads.library();
     m_fluentModel = new StickerGridModel(
-        [&library, this](const QString& name) -> std::optional<QByteArray> {
-            for (const MacFluentSticker& sticker : library.catalog()) {
-                if (sticker.name == name)
-                    return library.imageData(sticker);
-            }
-            return std::nullopt;
+        [&library](const QString& name) -> std::optional<QByteArray> {
+            const MacFluentSticker* sticker = library.find(name);
+            return sticker ? library.imageData(*sticker) : std::nullopt;
         },
         this);
     StickerGridStyle style;
@@ -478,15 +475,11 @@ void StickerBrowser::pick(const MacStickerDraft& draft)
 void StickerBrowser::addFluentSticker(const QString& name)
 {
     FluentLibrary& library = m_services.downloads.library();
-    for (const MacFluentSticker& sticker : library.catalog()) {
-        if (sticker.name != name)
-            continue;
-        const auto bytes = library.imageData(sticker);
-        const auto png = bytes ? StickerTrayRules::reencodedAsPNG(*bytes) : std::nullopt;
-        if (png)
-            pick({ .name = sticker.name, .text = {}, .imageData = *png });
-        return;
-    }
+    const MacFluentSticker* sticker = library.find(name);
+    const auto bytes = sticker ? library.imageData(*sticker) : std::nullopt;
+    const auto png = bytes ? StickerTrayRules::reencodedAsPNG(*bytes) : std::nullopt;
+    if (png)
+        pick({ .name = name, .text = {}, .imageData = *png });
 }
 
 void StickerBrowser::addEmoji(const MacUnicodeEmoji& emoji)
