@@ -1,10 +1,10 @@
 #include "stickers/tray/FluentDownloads.h"
 
 #include "stickers/tray/HeldTransport.h"
+#include "stickers/tray/PngBytes.h"
 #include "support/LocalHttpServer.h"
 #include "support/RunTask.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,13 +22,7 @@ const QString kHost = QStringLiteral("raw.fluent.test");
 
 QByteArray stickerPNG(int seed)
 {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(QColor(seed * 20 % 256, 40, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return filledPNG(QSize(8, 8), QColor(seed * 20 % 256, 40, 200));
 }
 
 MacFluentSticker downloadable(int i, const QByteArray& body)
@@ -111,14 +105,22 @@ TEST(FluentDownloads, AtMostFourRunAtOnceInCatalogueOrderAndEachFinishStartsOneM
     EXPECT_EQ(again.available().size(), 10);
 }
 
-TEST(FluentDownloads, AFailureCancelsTheSiblingsKeepsWhatFinishedAndSaysSo)
-{
-    Library fixture(6);
+// Six stickers to download, of which the first two have arrived.
+class TwoOfSixDone : public ::testing::Test {
+protected:
+    TwoOfSixDone()
+    {
+        downloads.downloadAll();
+        held.answerOK(0, fixture.bodies[0]);
+        held.answerOK(1, fixture.bodies[1]);
+    }
+    Library fixture { 6 };
     HeldTransport held;
-    FluentDownloads downloads(*fixture.library, held.transport(), kHost);
-    downloads.downloadAll();
-    held.answerOK(0, fixture.bodies[0]);
-    held.answerOK(1, fixture.bodies[1]);
+    FluentDownloads downloads { *fixture.library, held.transport(), kHost };
+};
+
+TEST_F(TwoOfSixDone, AFailureCancelsTheSiblingsKeepsWhatFinishedAndSaysSo)
+{
     ASSERT_EQ(held.requests.size(), 6u);
     held.requests[2]->answer(HttpResponse { 500, {}, "oops" });
     // The siblings still in flight are stopped; one that finishes during the wind-down is dropped.
@@ -134,14 +136,8 @@ TEST(FluentDownloads, AFailureCancelsTheSiblingsKeepsWhatFinishedAndSaysSo)
     EXPECT_EQ(held.paths().mid(6), (QStringList { "s2.png", "s3.png", "s4.png", "s5.png" }));
 }
 
-TEST(FluentDownloads, APauseEndsTheRunQuietlyAndKeepsWhatFinished)
+TEST_F(TwoOfSixDone, APauseEndsTheRunQuietlyAndKeepsWhatFinished)
 {
-    Library fixture(6);
-    HeldTransport held;
-    FluentDownloads downloads(*fixture.library, held.transport(), kHost);
-    downloads.downloadAll();
-    held.answerOK(0, fixture.bodies[0]);
-    held.answerOK(1, fixture.bodies[1]);
     downloads.pause();
     ASSERT_TRUE(waitUntil([&] { return !downloads.isDownloading(); }));
     EXPECT_EQ(downloads.available(), (QSet<QString> { "Sticker 0", "Sticker 1" }));

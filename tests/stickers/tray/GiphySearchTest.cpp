@@ -1,11 +1,10 @@
 #include "stickers/tray/GiphySearch.h"
 
 #include "stickers/tray/HeldTransport.h"
+#include "stickers/tray/PngBytes.h"
 #include "support/FakeTimer.h"
 #include "support/LocalHttpServer.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,13 +15,7 @@ using namespace std::chrono_literals;
 
 QByteArray png()
 {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPNG(QSize(4, 4), Qt::red);
 }
 
 QByteArray page(const QStringList& ids)

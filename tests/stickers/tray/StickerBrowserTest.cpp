@@ -3,11 +3,11 @@
 #include "stickers/tray/FluentDownloads.h"
 #include "stickers/tray/GiphySearch.h"
 #include "stickers/tray/HeldTransport.h"
+#include "stickers/tray/PngBytes.h"
 #include "stickers/tray/StickerGrid.h"
 #include "support/FakeFilePanels.h"
 #include "support/FakeTimer.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -174,12 +174,7 @@ TEST_F(StickerBrowserTest, GiphyTilesAddTheirThumbnailAndLeavingTheTabDropsTheSe
     EXPECT_EQ(held.requests[0]->request.url.path(), QStringLiteral("/v1/stickers/trending"));
     held.requests[0]->answer(HttpResponse { 200, {},
         R"({"data":[{"id":"a","title":"Wave","images":{"fixed_height_small_still":{"url":"https://m.test/a.png"}}}]})" });
-    QImage still(20, 10, QImage::Format_ARGB32);
-    still.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    still.save(&buffer, "PNG");
+    const QByteArray bytes = filledPNG(QSize(20, 10), Qt::blue);
     // A click before the thumbnail has arrived does nothing.
     const QPoint tile = browser->giphyGrid()->tileRect(0).center();
     QTest::mouseClick(browser->giphyGrid()->viewport(), Qt::LeftButton, {}, tile);
@@ -253,11 +248,7 @@ QByteArray stickerPicture(int seed)
     painter.setBrush(gradient);
     painter.drawEllipse(QRectF(16, 16, 224, 224));
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return pngBytes(image);
 }
 
 // The whole Fluent set in the compact grid: scrolling from top to bottom decodes only the tiles that come

@@ -1,8 +1,8 @@
 #include "stickers/tray/FluentLibrary.h"
+#include "stickers/tray/PngBytes.h"
 #include "stickers/tray/StickerTrayRules.h"
 #include "stickers/tray/UnicodeEmoji.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,15 +19,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }
 
 TEST(UnicodeEmojiCatalog, BadFilesFallBackToTheBuiltInListAndGoodOnesAreTakenAsTheyAre)
@@ -131,7 +122,7 @@ TEST(FluentLibrary, StarterStickersAreCutFromTheirAtlasCellAndCached)
     for (int i = 0; i < 72; ++i)
         painter.fillRect((i % 9) * 100, (i / 9) * 100, 100, 100, QColor(i * 3, 255 - i * 3, 128));
     painter.end();
-    writeFile(root.filePath("FluentStickerAtlas.png"), pngOf(atlas));
+    writeFile(root.filePath("FluentStickerAtlas.png"), pngBytes(atlas));
 
     FluentLibrary library(root.path(), root.filePath("cache"));
     for (const int index : { 0, 9, 65 }) {
