@@ -53,6 +53,8 @@ public:
             const QRectF target(inner.center() - QPointF(size.width() / 2, size.height() / 2), size);
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawImage(target, picture);
+        } else if (index.data(StickerGridModel::PendingRole).toBool()) {
+            // Its picture is being decoded: the bare tile for the moment.
         } else if (m_style.placeholder == StickerGridStyle::Placeholder::symbol) {
             const int side = int(std::min(inner.width(), inner.height()) * 0.5);
             const QPixmap symbol = Icons::pixmap(QStringLiteral("face.smiling"), side,

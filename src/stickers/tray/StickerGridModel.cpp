@@ -1,7 +1,9 @@
 #include "stickers/tray/StickerGridModel.h"
 
 #include <QBuffer>
+#include <QFuture>
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace glimplet {
 
@@ -48,6 +50,7 @@ void StickerGridModel::setImageSide(int pixels)
         return;
     m_imageSide = pixels;
     m_decoded.clear();
+    m_decoding.clear();
     if (!m_tiles.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_tiles.size()) - 1), { ImageRole });
 }
@@ -55,6 +58,12 @@ void StickerGridModel::setImageSide(int pixels)
 void StickerGridModel::refreshImage(const QString& key)
 {
     m_decoded.remove(key);
+    m_decoding.remove(key);
+    refreshRows(key);
+}
+
+void StickerGridModel::refreshRows(const QString& key)
+{
     for (int row = 0; row < m_tiles.size(); ++row) {
         if (m_tiles[row].key == key)
             Q_EMIT dataChanged(index(row), index(row), { ImageRole });
@@ -79,20 +88,33 @@ QVariant StickerGridModel::data(const QModelIndex& index, int role) const
         return tile.text;
     case KeyRole:
         return tile.key;
+    case PendingRole:
+        return m_decoding.contains(tile.key);
     case ImageRole: {
         if (!m_images)
             return {};
         if (const QImage* cached = m_decoded.object(tile.key))
             return cached->isNull() ? QVariant() : QVariant(*cached);
+        if (m_decoding.contains(tile.key))
+            return {};
         const std::optional<QByteArray> bytes = m_images(tile.key);
         if (!bytes)
             return {}; // not there yet: asked again at the next paint
         ++m_decodes;
-        auto* image = new QImage(decodeScaled(*bytes, m_imageSide));
-        const bool decoded = !image->isNull();
-        const QImage copy = *image;
-        m_decoded.insert(tile.key, image, 1);
-        return decoded ? QVariant(copy) : QVariant();
+        const QString key = tile.key;
+        const int side = m_imageSide;
+        m_decoding.insert(key, side);
+        QtConcurrent::run([bytes = *bytes, side] {
+            return decodeScaled(bytes, side);
+        }).then(const_cast<StickerGridModel*>(this), [this, key, side](const QImage& image) {
+            const auto running = m_decoding.constFind(key);
+            if (running == m_decoding.constEnd() || *running != side)
+                return; // the tiles changed size meanwhile; a newer decode is on its way or due
+            m_decoding.erase(running);
+            m_decoded.insert(key, new QImage(image), 1); // a null image records bytes that did not decode
+            const_cast<StickerGridModel*>(this)->refreshRows(key);
+        });
+        return {};
     }
     default:
         return {};

@@ -274,6 +274,8 @@ TEST(StickerGridScale, AFullGridScrollsLazilyWithinAFrame)
     QCoreApplication::processEvents();
     grid.viewport()->repaint();
     const int perScreen = model.decodeCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isDecoding(); }, 10000));
+    EXPECT_TRUE(model.data(model.index(0), StickerGridModel::ImageRole).isValid());
     EXPECT_GT(perScreen, 0);
     EXPECT_LE(perScreen, 3 * 9) << "only what is on screen is decoded";
 
@@ -286,6 +288,8 @@ TEST(StickerGridScale, AFullGridScrollsLazilyWithinAFrame)
         bar->setValue(y);
         grid.viewport()->repaint();
         frames.push_back(clock.nsecsElapsed() / 1e6);
+        // Between frames the event loop takes in the pictures decoded so far (not timed: it is idle time).
+        QCoreApplication::processEvents();
     }
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
@@ -298,8 +302,13 @@ TEST(StickerGridScale, AFullGridScrollsLazilyWithinAFrame)
     std::printf("[ figures  ] %zu frames over %d stickers: mean %.2f ms, median %.2f ms, 95th %.2f ms, "
                 "worst %.2f ms; %d images decoded\n",
         frames.size(), stickers, mean, median, p95, sorted.back(), model.decodeCount());
-    // Every tile came into view once, so each was decoded about once; none twice over.
+    // Every tile came into view once, so each was decoded about once; none twice over. The decodes run
+    // beside the frames; once they are done the tiles in view have their pictures.
     EXPECT_LE(model.decodeCount(), stickers + perScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isDecoding(); }, 10000));
+    const QVariant last = model.data(model.index(stickers - 1), StickerGridModel::ImageRole);
+    ASSERT_TRUE(last.isValid());
+    EXPECT_LE(last.value<QImage>().width(), grid.gridSize().width());
     EXPECT_LE(fetched, model.decodeCount());
     // The median, not the worst frame: a machine busy with other work stalls a frame now and then.
     EXPECT_LE(median, 16.0);
