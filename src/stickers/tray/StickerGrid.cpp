@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <cmath>
 
 namespace glimplet {
 
@@ -48,11 +49,20 @@ public:
             painter->setPen(option.palette.color(QPalette::Text));
             painter->drawText(tile, Qt::AlignCenter, text);
         } else if (const QVariant image = index.data(StickerGridModel::ImageRole); image.isValid()) {
-            const QImage picture = image.value<QImage>();
-            QSizeF size = QSizeF(picture.size()).scaled(inner.size(), Qt::KeepAspectRatio);
-            const QRectF target(inner.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            // Decoded at the tile's size in device pixels: drawn as it is when it fits, else scaled to fit.
+            QImage picture = image.value<QImage>();
+            const qreal ratio = painter->device()->devicePixelRatioF();
+            picture.setDevicePixelRatio(ratio);
+            QSizeF size = QSizeF(picture.size()) / ratio;
+            if (size.width() > inner.width() || size.height() > inner.height())
+                size.scale(inner.size(), Qt::KeepAspectRatio);
+            const QPointF corner(std::round(inner.center().x() - size.width() / 2),
+                std::round(inner.center().y() - size.height() / 2));
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            painter->drawImage(target, picture);
+            if (size == QSizeF(picture.size()) / ratio)
+                painter->drawImage(corner, picture);
+            else
+                painter->drawImage(QRectF(corner, size), picture);
         } else if (index.data(StickerGridModel::PendingRole).toBool()) {
             // Its picture is being decoded: the bare tile for the moment.
         } else if (m_style.placeholder == StickerGridStyle::Placeholder::symbol) {
@@ -131,8 +141,9 @@ void StickerGrid::updateGrid()
     const QSize cell(width / m_style.columns, m_style.tileHeight + m_style.spacing);
     if (gridSize() != cell)
         setGridSize(cell);
-    const qreal ratio = devicePixelRatioF();
-    m_model.setImageSide(int(std::ceil(std::max(cell.width(), m_style.tileHeight) * ratio)));
+    // Pictures are decoded to the box inside a tile, so that painting them needs no scaling.
+    const int inner = std::min(cell.width(), cell.height()) - m_style.spacing - 2 * m_style.imageInset;
+    m_model.setImageSide(int(std::floor(std::max(inner, 8) * devicePixelRatioF())));
 }
 
 } // namespace glimplet

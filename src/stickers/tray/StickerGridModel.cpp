@@ -22,7 +22,8 @@ QImage decodeScaled(const QByteArray& bytes, int side)
     QImage image = reader.read();
     if (!image.isNull() && (image.width() > side || image.height() > side))
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    // The format the screen paints fastest, so a tile is drawn as it is, with no conversion at each paint.
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "support/FakeFilePanels.h"
 #include "support/FakeTimer.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -281,13 +281,19 @@ TEST(StickerGridScale, AFullGridScrollsLazilyWithinAFrame)
 
     QScrollBar* bar = grid.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // A frame's cost is the main thread's own time for one scroll step and its repaint: what the other
+    // programs on a busy machine take of the processor is no cost of the grid's.
+    auto threadMilliseconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
     std::vector<double> frames;
     for (int y = 0; y <= bar->maximum(); y += 24) {
-        QElapsedTimer clock;
-        clock.start();
+        const double start = threadMilliseconds();
         bar->setValue(y);
         grid.viewport()->repaint();
-        frames.push_back(clock.nsecsElapsed() / 1e6);
+        frames.push_back(threadMilliseconds() - start);
         // Between frames the event loop takes in the pictures decoded so far (not timed: it is idle time).
         QCoreApplication::processEvents();
     }
@@ -299,8 +305,8 @@ TEST(StickerGridScale, AFullGridScrollsLazilyWithinAFrame)
     for (const double f : frames)
         mean += f;
     mean /= double(frames.size());
-    std::printf("[ figures  ] %zu frames over %d stickers: mean %.2f ms, median %.2f ms, 95th %.2f ms, "
-                "worst %.2f ms; %d images decoded\n",
+    std::printf("[ figures  ] %zu frames over %d stickers, main-thread time: mean %.2f ms, median %.2f ms, "
+                "95th %.2f ms, worst %.2f ms; %d images decoded\n",
         frames.size(), stickers, mean, median, p95, sorted.back(), model.decodeCount());
     // Every tile came into view once, so each was decoded about once; none twice over. The decodes run
     // beside the frames; once they are done the tiles in view have their pictures.
@@ -310,8 +316,7 @@ TEST(StickerGridScale, AFullGridScrollsLazilyWithinAFrame)
     ASSERT_TRUE(last.isValid());
     EXPECT_LE(last.value<QImage>().width(), grid.gridSize().width());
     EXPECT_LE(fetched, model.decodeCount());
-    // The median, not the worst frame: a machine busy with other work stalls a frame now and then.
-    EXPECT_LE(median, 16.0);
+    EXPECT_LE(p95, 16.0);
 }
 
 } // namespace
