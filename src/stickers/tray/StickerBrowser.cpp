@@ -218,11 +218,13 @@ QWidget* StickerBrowser::makeFluentPage()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const int edge = m_compact ? 12 : 16;
+    // Each row sits in a box that carries its padding and is hidden with it, so hidden rows take no room.
     auto addRow = [&](QWidget* row) {
-        auto* box = new QHBoxLayout;
-        box->setContentsMargins(edge, 0, edge, 10);
-        box->addWidget(row);
-        column->addLayout(box);
+        auto* box = new QWidget;
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(edge, 0, edge, 10);
+        line->addWidget(row);
+        column->addWidget(box);
     };
     auto* completeRow = new QWidget;
     auto* completeLine = new QHBoxLayout(completeRow);
@@ -346,18 +348,18 @@ void StickerBrowser::refreshFluent()
     const QList<MacFluentSticker> missing = downloads.missingStickers();
     const bool complete = missing.isEmpty();
     const bool running = downloads.isDownloading();
-    m_completeRow->parentWidget()->setVisible(complete);
-    m_readyRow->setVisible(!complete);
+    m_completeRow->parentWidget()->parentWidget()->setVisible(complete);
+    m_readyRow->parentWidget()->setVisible(!complete);
     m_readyRow->setText(
         QString::number(downloads.available().size()) + QStringLiteral(" stickers ready · more to discover"));
-    m_progressRow->setVisible(!complete && running);
+    m_progressRow->parentWidget()->setVisible(!complete && running);
     m_progress->setRange(0, int(downloads.library().catalog().size()));
     m_progress->setValue(int(downloads.available().size()));
-    m_downloadButton->setVisible(!complete && !running);
-    m_sizeRow->setVisible(!complete && !running);
+    m_downloadButton->parentWidget()->setVisible(!complete && !running);
+    m_sizeRow->parentWidget()->setVisible(!complete && !running);
     m_sizeRow->setText(QString::number(StickerTrayRules::downloadMegabytes(missing))
         + QStringLiteral(" MB download · saved for offline use"));
-    m_errorRow->setVisible(!complete && downloads.errorMessage().has_value());
+    m_errorRow->parentWidget()->setVisible(!complete && downloads.errorMessage().has_value());
     m_errorRow->setText(downloads.errorMessage().value_or(QString()));
 
     QList<StickerTile> tiles;
@@ -372,7 +374,7 @@ QStringList StickerBrowser::downloadRowTexts() const
 {
     QStringList texts;
     for (const QLabel* row : { m_completeRow, m_readyRow, m_sizeRow, m_errorRow }) {
-        if (!row->isHidden() && !row->parentWidget()->isHidden())
+        if (row->isVisibleTo(m_fluentGrid->parentWidget()))
             texts.append(row->text());
     }
     return texts;

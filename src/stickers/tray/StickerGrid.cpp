@@ -20,8 +20,12 @@ public:
         , m_style(style)
     { }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    // A tile fills its grid cell; the spacing is painted as a margin inside it.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
+        if (const auto* view = qobject_cast<const QListView*>(option.widget);
+            view && view->gridSize().isValid())
+            return view->gridSize();
         return { 10, m_style.tileHeight + m_style.spacing };
     }
 
@@ -44,6 +48,8 @@ public:
         const QString text = index.data(StickerGridModel::TextRole).toString();
         if (!text.isEmpty()) {
             QFont font = option.font;
+            // The colour emoji font first: the text fonts carry outline drawings of many emoji.
+            font.setFamilies({ QStringLiteral("Noto Color Emoji"), font.family() });
             font.setPointSize(m_style.textPointSize);
             painter->setFont(font);
             painter->setPen(option.palette.color(QPalette::Text));

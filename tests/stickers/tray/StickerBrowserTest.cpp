@@ -68,7 +68,7 @@ TEST_F(StickerBrowserTest, TheStartersShowAtOnceAndAPickIsAPNGDraftThatClosesThe
     EXPECT_EQ(browser->searchField().placeholderText(), QStringLiteral("Search stickers"));
     EXPECT_EQ(browser->fluentGrid().model()->rowCount(), 66);
     EXPECT_EQ(browser->downloadRowTexts(), QStringList { "All stickers available offline" });
-    EXPECT_TRUE(browser->downloadButton().isHidden());
+    EXPECT_FALSE(browser->downloadButton().isVisibleTo(browser.get()));
     EXPECT_TRUE(browser->fluentEmptyNotice().isHidden());
 
     QTest::keyClicks(&browser->searchField(), "  HEART");
@@ -221,10 +221,10 @@ TEST_F(StickerBrowserTest, DownloadRowsFollowTheSharedState)
         true, MacStickerTab::fluent);
     EXPECT_EQ(browser.downloadRowTexts(),
         (QStringList { "1 stickers ready · more to discover", "2 MB download · saved for offline use" }));
-    EXPECT_FALSE(browser.downloadButton().isHidden());
+    EXPECT_TRUE(browser.downloadButton().isVisibleTo(&browser));
     browser.downloadButton().click();
-    EXPECT_TRUE(browser.downloadButton().isHidden());
-    EXPECT_FALSE(browser.pauseButton().isHidden());
+    EXPECT_FALSE(browser.downloadButton().isVisibleTo(&browser));
+    EXPECT_TRUE(browser.pauseButton().isVisibleTo(&browser));
     EXPECT_EQ(browser.downloadProgress().maximum(), 3);
     EXPECT_EQ(browser.downloadProgress().value(), 1);
     browser.pauseButton().click();
