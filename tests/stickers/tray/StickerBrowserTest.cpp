@@ -79,8 +79,14 @@ TEST_F(StickerBrowserTest, TheStartersShowAtOnceAndAPickIsAPNGDraftThatClosesThe
     EXPECT_FALSE(browser->fluentEmptyNotice().isHidden());
     browser->searchField().clear();
 
-    const QRect first = browser->fluentGrid().tileRect(0);
-    QTest::mouseClick(browser->fluentGrid().viewport(), Qt::LeftButton, {}, first.center());
+    // Three tiles fill a row of the compact grid, each its column's width less the spacing.
+    const StickerGrid& grid = browser->fluentGrid();
+    EXPECT_EQ(grid.tileRect(0).width(), grid.gridSize().width() - 6);
+    EXPECT_EQ(grid.tileRect(2).top(), grid.tileRect(0).top());
+    EXPECT_LE(grid.tileRect(2).right(), grid.viewport()->width());
+    EXPECT_GT(grid.tileRect(3).top(), grid.tileRect(0).bottom());
+    const QRect first = grid.tileRect(0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, first.center());
     ASSERT_EQ(picks->size(), 1);
     const auto draft = picks->at(0).at(0).value<MacStickerDraft>();
     EXPECT_EQ(draft.name, QStringLiteral("1st Place Medal"));
