@@ -35,6 +35,7 @@
 #include "platform/x11/X11ScreenSource.h"
 #include "stickers/characters/CharacterSidebar.h"
 #include "stickers/packs/StickerPackStudio.h"
+#include "stickers/tray/StickerTrayHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,10 +88,15 @@ StandardServices::StandardServices()
           std::make_unique<MenuSharingPicker>(DesktopWorkspace::shared(), ClipboardPasteboard::general()))
     , m_redactionDetector(*new OnDeviceRedactionDetector)
     , m_characters(std::make_unique<CharacterPackEditorService>(CharacterPackModel::shared()))
+    , m_stickers(std::make_unique<StickerTrayHost>(
+          DialogFilePanels::shared(), Timer::system(), StickerTrayHost::bundleSettings()))
 {
     m_overlays = std::make_unique<QtCaptureOverlayFactory>(captureEnvironment());
     m_characters->setCreationSheetFactory(
         [](QWidget* parent) { return makeCharacterCreationSheet(CharacterPackModel::shared(), parent); });
+    m_stickers->setCharacterSidebar([](EditorViewModel& model, QWidget* parent) {
+        return makeCharacterSidebar({ model, CharacterPackModel::shared() }, parent);
+    });
 }
 
 StandardServices::~StandardServices() = default;
@@ -138,7 +144,9 @@ EditorServices StandardServices::editorServices()
                     = BundleInfo::main().value(QStringLiteral("TELEGRAM_STICKERS_URL")),
                     .temporaryFolder = QDir::tempPath() };
                 return new StickerPackStudio(draft, services, parent);
-            } } };
+            },
+            .makeStickerTray
+            = [stickers = m_stickers.get()](EditorViewModel& model) { return stickers->makeTray(model); } } };
 }
 
 ShellViews StandardServices::views()

@@ -16,6 +16,7 @@ class OnDeviceRedactionDetector;
 class QtCaptureOverlayFactory;
 class ScreenAccess;
 class ScreenSource;
+class StickerTrayHost;
 class TesseractTextRecognizer;
 class MenuSharingPicker;
 class UsageAnalytics;
@@ -54,6 +55,7 @@ private:
     // the detector until the pool is torn down.
     OnDeviceRedactionDetector& m_redactionDetector;
     std::unique_ptr<CharacterPackEditorService> m_characters;
+    std::unique_ptr<StickerTrayHost> m_stickers;
 };
 
 } // namespace glimplet

@@ -21,6 +21,9 @@ struct EditorExtensions {
     std::function<QWidget*(EditorViewModel&, bool additionalFigure)> makeFigureInspector;
     // The sticker-pack studio sheet for a draft, made from a copy of it; the editor presents and owns it.
     std::function<QDialog*(const StickerPackDraft&, QWidget* parent)> makeStickerPackStudio;
+    // The sticker tray for one page, made each time the panel opens (so its search starts empty) and
+    // deleted when it closes; the sidebar owns the widget.
+    std::function<QWidget*(EditorViewModel&)> makeStickerTray;
 };
 
 } // namespace glimplet

@@ -114,6 +114,20 @@ void EditorSidebarColumn::setInspector(QWidget* inspector)
         m_body->setCurrentWidget(m_inspector);
 }
 
+void EditorSidebarColumn::setStickerTray(QWidget* tray)
+{
+    if (!tray)
+        tray = new EditorRegionPlaceholder(QStringLiteral("stickerTray"), QStringLiteral("Sticker tray"));
+    const bool shown = m_body->currentWidget() == m_stickers;
+    m_body->insertWidget(m_body->indexOf(m_stickers), tray);
+    m_body->removeWidget(m_stickers);
+    m_stickers->hide();
+    m_stickers->deleteLater();
+    m_stickers = tray;
+    if (shown)
+        m_body->setCurrentWidget(m_stickers);
+}
+
 void EditorSidebarColumn::showStickerTray(bool stickers)
 {
     m_body->setCurrentWidget(stickers ? m_stickers : m_inspector);

@@ -29,6 +29,9 @@ public:
     void showStickerTray(bool stickers);
     // Puts `inspector` in the inspector's place, instead of its placeholder; the column owns it.
     void setInspector(QWidget* inspector);
+    // Puts `tray` in the sticker tray's place (a placeholder when null); the column owns it, and deletes
+    // the one it replaces once control returns to the event loop (a tray may close itself from a click).
+    void setStickerTray(QWidget* tray);
 
     QAbstractButton* closeButton() const { return m_closeButton; }
     // The inspector's place and the sticker tray's place; the body shows one of them.

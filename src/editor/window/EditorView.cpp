@@ -156,6 +156,12 @@ QWidget* EditorView::makeToolStripColumn()
 void EditorView::applyState()
 {
     const EditorViewState& state = m_model->state();
+    // The tray lives while the panel is open: made at each opening, so its search starts empty.
+    if (state.showingStickers != m_stickerTrayMade && m_services.extensions.makeStickerTray) {
+        m_stickerTrayMade = state.showingStickers;
+        m_sidebar->setStickerTray(
+            m_stickerTrayMade ? m_services.extensions.makeStickerTray(*m_model) : nullptr);
+    }
     m_sidebar->showStickerTray(state.showingStickers);
     if (state.inspectorOpen != m_sidebar->isOpen())
         m_sidebar->setOpen(state.inspectorOpen, !m_reduceMotion && isVisible());

@@ -81,6 +81,7 @@ private:
     std::array<QPointer<QDialog>, sheetCount> m_sheets;
     std::array<std::optional<QString>, sheetCount> m_sheetRequests;
     bool m_reduceMotion = false;
+    bool m_stickerTrayMade = false;
     bool m_alertQueued = false;
 };
 

@@ -129,11 +129,27 @@ void EditorViewModel::invalidateRedactionReview()
 
 void EditorViewModel::insertCharacterImage(const QByteArray& imageData, const QString& name)
 {
+    addSticker({ .name = QStringLiteral("My character · ") + name, .text = {}, .imageData = imageData });
+}
+
+void EditorViewModel::addSticker(const MacStickerDraft& draft)
+{
     StickerLayer sticker;
     sticker.id = QUuid::createUuid();
-    sticker.name = QStringLiteral("My character · ") + name;
-    sticker.imageData = imageData;
+    sticker.name = draft.name;
+    sticker.text = draft.text;
+    sticker.imageData = draft.imageData;
     m_document.placeSticker(sticker);
+}
+
+void EditorViewModel::closeStickerPanel()
+{
+    update([](EditorViewState& state) { state.showingStickers = false; });
+}
+
+void EditorViewModel::setStickerTab(MacStickerTab tab)
+{
+    update([tab](EditorViewState& state) { state.stickerTab = tab; });
 }
 
 void EditorViewModel::confirmCharacterDeletion()

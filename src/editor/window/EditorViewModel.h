@@ -7,6 +7,7 @@
 #include "editor/window/EditorAlertKind.h"
 #include "editor/window/EditorServices.h"
 #include "editor/window/EditorViewState.h"
+#include "editor/window/MacStickerDraft.h"
 #include "platform/dialogs/Alert.h"
 
 #include <QByteArray>
@@ -72,6 +73,14 @@ public:
 
     // Places an image from the character creation sheet as a sticker, stepping diagonally from the centre.
     void insertCharacterImage(const QByteArray& imageData, const QString& name);
+    // The sticker tray's pick: a new sticker layer at the next place of the cascade from the centre
+    // (0.5 + 0.035 × (n mod 5) on both axes, n the stickers already there), 0.18 of the canvas, selected.
+    // The tray stays as it is; it closes itself after the picks that close it.
+    void addSticker(const MacStickerDraft& draft);
+    // The tray's "Done" and the end of a pick: the sidebar shows the inspector again (it stays open).
+    void closeStickerPanel();
+    // The tray's tab picker; the tab is kept for the next opening.
+    void setStickerTab(MacStickerTab tab);
     // The "Delete" of the deletion alert.
     void confirmCharacterDeletion();
 
