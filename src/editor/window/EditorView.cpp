@@ -99,8 +99,9 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
     // Delete and the editor's keys act in this window without a focused control, never while a text
     // field or the text layer being edited has the focus.
     m_deleteMonitor = KeyMonitor::deleteKeys(*this, [this] { m_model->deleteSelection(); });
-    m_shortcutMonitor = KeyMonitor::shortcuts(
-        *this, [this](const QKeyEvent& key) { return m_model->handleZoomKey(key.key(), key.modifiers()); });
+    m_shortcutMonitor = KeyMonitor::shortcuts(*this, [this](const QKeyEvent& key) {
+        return m_model->handleShortcut(key.key(), key.modifiers(), key.isAutoRepeat());
+    });
     connect(m_model, &EditorViewModel::stateChanged, this, &EditorView::applyState);
     connect(m_model, &EditorViewModel::keyboardFocusReleaseRequested, this, [this] {
         if (QWidget* focused = window()->focusWidget())
