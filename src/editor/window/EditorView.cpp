@@ -9,6 +9,7 @@
 #include "editor/window/EditorSidebarColumn.h"
 #include "editor/window/EditorStatusBadge.h"
 #include "editor/window/EditorToolHintTracker.h"
+#include "editor/window/EditorToolStrip.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/MacRecipePicker.h"
 #include "editor/window/controls/KeyMonitor.h"
@@ -148,10 +149,17 @@ QWidget* EditorView::makeToolStripColumn()
     auto* buttons = new QVBoxLayout(content);
     buttons->setContentsMargins(0, 10, 0, 10);
     buttons->setSpacing(4);
-    m_toolStrip = new EditorRegionPlaceholder(QStringLiteral("toolStrip"), QStringLiteral("Tools"));
+    m_toolStrip = new EditorToolStrip(*m_model, m_services.timer, *this,
+        [this](const std::optional<EditorToolHint>& hint) { m_hints->setHint(hint); });
     buttons->addWidget(m_toolStrip, 1);
     scroll->setWidget(content);
     return scroll;
+}
+
+void EditorView::setReduceMotion(bool reduce)
+{
+    m_reduceMotion = reduce;
+    m_toolStrip->setReduceMotion(reduce);
 }
 
 void EditorView::applyState()
