@@ -74,6 +74,11 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
         = [this] { m_model->update([](EditorViewState& s) { s.editingTextID.reset(); }); };
     connect(m_canvas, &CompositionView::backgroundTapped, m_model, endTextEditing);
     connect(m_canvas, &CompositionView::textEditingEnded, m_model, endTextEditing);
+    // The canvas and the state agree on the text being typed, so the editor's keys stay off exactly then.
+    connect(m_canvas, &CompositionView::editingTextChanged, m_model, [this](std::optional<QUuid> id) {
+        if (m_model->state().editingTextID != id)
+            m_model->update([id](EditorViewState& s) { s.editingTextID = id; });
+    });
     connect(
         m_canvas, &CompositionView::placementAnchorChanged, m_model, &EditorViewModel::updatePlacementAnchor);
     connect(
@@ -173,6 +178,12 @@ void EditorView::applyState()
     m_canvas->setRaster(m_model->previewRaster());
     m_canvas->setEditingRedactionCovers(state.editingRedactionCovers);
     m_canvas->setPlacementTool(state.placementTool);
+    // A text the state asks to edit (a new text opens for typing at once) goes to the canvas; a state
+    // that merely has not heard of the canvas's own edit yet does not end it.
+    if (state.editingTextID != m_requestedEditingText) {
+        m_requestedEditingText = state.editingTextID;
+        m_canvas->setEditingTextID(state.editingTextID);
+    }
     m_deleteMonitor->setEnabled(!state.editingTextID);
     m_shortcutMonitor->setEnabled(!state.editingTextID);
     // The column sizes the canvas for the zoom and floats the zoom bar and the failure notice over it.

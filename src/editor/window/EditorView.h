@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSizeF>
+#include <QUuid>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -82,6 +83,7 @@ private:
     std::array<QPointer<QDialog>, sheetCount> m_sheets;
     std::array<std::optional<QString>, sheetCount> m_sheetRequests;
     bool m_reduceMotion = false;
+    std::optional<QUuid> m_requestedEditingText; // the editing text last handed to the canvas
     bool m_alertQueued = false;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/window/EditorToolStrip.h"
 
 #include "core/AppSettings.h"
+#include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorView.h"
@@ -9,6 +10,7 @@
 #include "editor/window/controls/EditorRedactionEyeButton.h"
 #include "support/EditorHarness.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -162,6 +164,22 @@ TEST_F(EditorToolStripTest, TheEyeSwitchesTheRedactedViewAndRenamesItsHint)
     eye->click();
     EXPECT_FALSE(document.redaction().showingRedacted);
     EXPECT_EQ(view->hintOverlay().hint()->title, QStringLiteral("Show redacted")) << "the shown hint follows";
+}
+
+TEST_F(EditorToolStripTest, TextFromTheStripOpensForTypingAndFinishingItHandsTheKeysBack)
+{
+    button("Text")->click();
+    ASSERT_EQ(document.textLayers().size(), 1);
+    const QUuid id = document.textLayers()[0].id;
+    EXPECT_EQ(view->canvas().editingTextID(), id);
+    EXPECT_TRUE(view->canvas().textEditor()->isVisible());
+    // The edit ends in the canvas (committed on focus loss): the state hears of it, so the keys work again.
+    view->canvas().setEditingTextID(std::nullopt);
+    EXPECT_FALSE(model().state().editingTextID);
+    // An edit the canvas begins by itself (a double click) turns the keys off too.
+    view->canvas().setEditingTextID(id);
+    EXPECT_EQ(model().state().editingTextID, id);
+    EXPECT_TRUE(view->canvas().textEditor()->isVisible());
 }
 
 TEST(EditorRedactionEyeButton, LidAndPupilFollowTheirFormulas)
