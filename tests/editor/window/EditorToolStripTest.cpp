@@ -182,6 +182,21 @@ TEST_F(EditorToolStripTest, TextFromTheStripOpensForTypingAndFinishingItHandsThe
     EXPECT_TRUE(view->canvas().textEditor()->isVisible());
 }
 
+TEST_F(EditorToolStripTest, HintBubblesKeepTheirNaturalSizeAndEndBesideTheirControl)
+{
+    EditorHintOverlay& overlay = view->hintOverlay();
+    const QRect control(1000, 100, 38, 34);
+    const QString longTitle(60, QLatin1Char('W'));
+    overlay.setHint(EditorToolHint { control, longTitle, std::nullopt, true });
+    const QRectF plain = overlay.bubbleRect();
+    EXPECT_GT(plain.width(), EditorToolHint::leftHintWidth) << "never squeezed into the frame";
+    EXPECT_NEAR(plain.right(), 1000 - 7, 0.5);
+    overlay.setHint(EditorToolHint { control, longTitle, QStringLiteral("E / M"), true });
+    EXPECT_GT(overlay.bubbleRect().width(), plain.width()) << "the shortcut chip follows the title";
+    EXPECT_NEAR(overlay.bubbleRect().right(), 1000 - 7, 0.5);
+    EXPECT_NEAR(overlay.bubbleRect().center().y(), 117, 0.5);
+}
+
 TEST(EditorRedactionEyeButton, LidAndPupilFollowTheirFormulas)
 {
     const QRectF frame(0, 0, 17, 13);
