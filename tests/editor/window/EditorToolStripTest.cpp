@@ -10,6 +10,7 @@
 #include "editor/window/controls/EditorRedactionEyeButton.h"
 #include "support/EditorHarness.h"
 
+#include <QHoverEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -195,6 +196,23 @@ TEST_F(EditorToolStripTest, HintBubblesKeepTheirNaturalSizeAndEndBesideTheirCont
     EXPECT_GT(overlay.bubbleRect().width(), plain.width()) << "the shortcut chip follows the title";
     EXPECT_NEAR(overlay.bubbleRect().right(), 1000 - 7, 0.5);
     EXPECT_NEAR(overlay.bubbleRect().center().y(), 117, 0.5);
+}
+
+TEST_F(EditorToolStripTest, ThePupilFollowsThePointerUnlessMotionIsReduced)
+{
+    EditorRedactionEyeButton* eye = strip().eye();
+    const auto hover = [eye](QEvent::Type type, QPointF at) {
+        QHoverEvent event(type, at, eye->mapToGlobal(at), QPointF(-1, -1));
+        QCoreApplication::sendEvent(eye, &event);
+    };
+    hover(QEvent::HoverMove, { 24, 17 });
+    EXPECT_EQ(eye->pupilOffset(), QPointF(0, 0)) << "reduced motion: the pupil stays";
+
+    view->setReduceMotion(false);
+    hover(QEvent::HoverMove, { 24, 17 });
+    ASSERT_TRUE(EditorHarness::waitUntil([&] { return std::abs(eye->pupilOffset().x() - 0.85) < 1e-6; }, 1s));
+    hover(QEvent::HoverLeave, { -1, -1 });
+    EXPECT_TRUE(EditorHarness::waitUntil([&] { return eye->pupilOffset() == QPointF(0, 0); }, 1s));
 }
 
 TEST(EditorRedactionEyeButton, LidAndPupilFollowTheirFormulas)

@@ -21,6 +21,13 @@ EditorRedactionEyeButton::EditorRedactionEyeButton(std::function<void()> openCon
         m_closed = value.toDouble();
         update();
     });
+    m_pupilAnimation = new QVariantAnimation(this);
+    m_pupilAnimation->setDuration(int(pupilDuration.count()));
+    m_pupilAnimation->setEasingCurve(QEasingCurve::OutQuad);
+    connect(m_pupilAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_pupilOffset = value.toPointF();
+        update();
+    });
 }
 
 void EditorRedactionEyeButton::setRedacted(bool redacted)
@@ -38,8 +45,10 @@ void EditorRedactionEyeButton::setRedacted(bool redacted)
         m_lidAnimation->setEndValue(target);
         m_lidAnimation->start();
     }
-    if (redacted)
+    if (redacted) {
+        m_pupilAnimation->stop();
         m_pupilOffset = {};
+    }
     update();
 }
 
@@ -79,21 +88,31 @@ bool EditorRedactionEyeButton::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::HoverLeave:
-        m_pupilOffset = {};
-        update();
+        movePupil({});
         break;
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
         // While redacted the pupil is hidden and stays where it was.
-        if (!m_redacted && !reducesMotion()) {
-            m_pupilOffset = pupilOffsetFor(static_cast<QHoverEvent*>(event)->position(), false, false);
-            update();
-        }
+        if (!m_redacted && !reducesMotion())
+            movePupil(pupilOffsetFor(static_cast<QHoverEvent*>(event)->position(), false, false));
         break;
     default:
         break;
     }
     return ToolbarButton::event(event);
+}
+
+void EditorRedactionEyeButton::movePupil(QPointF target)
+{
+    m_pupilAnimation->stop();
+    if (reducesMotion() || target == m_pupilOffset) {
+        m_pupilOffset = target;
+        update();
+        return;
+    }
+    m_pupilAnimation->setStartValue(m_pupilOffset);
+    m_pupilAnimation->setEndValue(target);
+    m_pupilAnimation->start();
 }
 
 void EditorRedactionEyeButton::contextMenuEvent(QContextMenuEvent* event)

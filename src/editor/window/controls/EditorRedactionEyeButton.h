@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <chrono>
 #include <functional>
 
 class QVariantAnimation;
@@ -19,6 +20,7 @@ class EditorRedactionEyeButton final : public ToolbarButton {
 public:
     static constexpr int buttonWidth = 38;
     static constexpr std::chrono::milliseconds lidDuration { 190 };
+    static constexpr std::chrono::milliseconds pupilDuration { 90 };
 
     explicit EditorRedactionEyeButton(std::function<void()> openControls, QWidget* parent = nullptr);
 
@@ -43,11 +45,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void movePupil(QPointF target);
+
     std::function<void()> m_openControls;
     bool m_redacted = false;
     double m_closed = 0;
     QPointF m_pupilOffset;
     QVariantAnimation* m_lidAnimation = nullptr;
+    QVariantAnimation* m_pupilAnimation = nullptr;
 };
 
 } // namespace glimplet
