@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolTip>
 
 namespace glimplet {
@@ -136,8 +137,18 @@ void CompositionView::setEditingTextID(std::optional<QUuid> id)
     update();
 }
 
+void CompositionView::announceEditingText()
+{
+    if (m_scene.editingTextID == m_announcedEditingText)
+        return;
+    m_announcedEditingText = m_scene.editingTextID;
+    Q_EMIT editingTextChanged(m_announcedEditingText);
+}
+
 void CompositionView::placeTextEditor()
 {
+    // Every way an edit begins or ends passes here.
+    const auto announce = qScopeGuard([this] { announceEditingText(); });
     const std::optional<QUuid> id = m_scene.editingTextID;
     const std::optional<TextLayer> text = id ? findLayer<TextLayer>(m_document, *id) : std::nullopt;
     if (!text) {

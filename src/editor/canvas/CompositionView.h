@@ -76,6 +76,9 @@ Q_SIGNALS:
     void existingElementSelected(const EditorSelection& selection);
     // A new layer was created, which ends editing a text in place.
     void textEditingEnded();
+    // The text being edited in place changed: one began (a double click, or asked for), ended (committed,
+    // a background tap, its layer gone) or another took its place; none while nothing is edited.
+    void editingTextChanged(std::optional<QUuid> id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +104,7 @@ private:
     void layersChanged();
     void keepNewLoupesInside();
     void placeTextEditor();
+    void announceEditingText();
     void commitTextEditing(const QUuid& id);
 
     EditorDocument& m_document;
@@ -117,6 +121,7 @@ private:
     LayerScene m_scene;
     CanvasLayers m_layers;
     QPlainTextEdit* m_textEditor = nullptr;
+    std::optional<QUuid> m_announcedEditingText; // what editingTextChanged last said
     CropOverlay m_crop;
     PlacementLayer m_placement;
     bool m_pixelZoom = false;

@@ -8,7 +8,8 @@
 namespace glimplet {
 
 // The hover hint bubble over the whole editor view: the hovered control's title and, when it has one, its
-// shortcut in a capsule after "Shortcut: ". It takes no clicks and is hidden from accessibility.
+// shortcut in a chip, white on dark grey. It takes no clicks and is hidden from accessibility (the control
+// itself carries its name and the spoken "Shortcut: …").
 class EditorHintOverlay final : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +24,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text() const;
-
     std::optional<EditorToolHint> m_hint;
 };
 

@@ -54,6 +54,16 @@ bool EditorToolHintTracker::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void EditorToolHintTracker::setTitle(const QString& title)
+{
+    if (title == m_hint.title)
+        return;
+    m_hint.title = title;
+    m_control.setAccessibleName(title);
+    if (m_shown)
+        m_publish(m_hint);
+}
+
 void EditorToolHintTracker::withdraw()
 {
     m_pending.cancel();

@@ -23,6 +23,9 @@ public:
     static EditorToolHintTracker* attach(QWidget& control, QWidget& relativeTo, Timer& timer, QString title,
         std::optional<QString> shortcut, bool opensLeft, Publish publish);
 
+    // A control whose name follows its state (the redaction eye) renames its hint and accessible name.
+    void setTitle(const QString& title);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

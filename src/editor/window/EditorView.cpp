@@ -9,6 +9,7 @@
 #include "editor/window/EditorSidebarColumn.h"
 #include "editor/window/EditorStatusBadge.h"
 #include "editor/window/EditorToolHintTracker.h"
+#include "editor/window/EditorToolStrip.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/MacRecipePicker.h"
 #include "editor/window/controls/KeyMonitor.h"
@@ -73,6 +74,11 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
         = [this] { m_model->update([](EditorViewState& s) { s.editingTextID.reset(); }); };
     connect(m_canvas, &CompositionView::backgroundTapped, m_model, endTextEditing);
     connect(m_canvas, &CompositionView::textEditingEnded, m_model, endTextEditing);
+    // The canvas and the state agree on the text being typed, so the editor's keys stay off exactly then.
+    connect(m_canvas, &CompositionView::editingTextChanged, m_model, [this](std::optional<QUuid> id) {
+        if (m_model->state().editingTextID != id)
+            m_model->update([id](EditorViewState& s) { s.editingTextID = id; });
+    });
     connect(
         m_canvas, &CompositionView::placementAnchorChanged, m_model, &EditorViewModel::updatePlacementAnchor);
     connect(
@@ -99,8 +105,9 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
     // Delete and the editor's keys act in this window without a focused control, never while a text
     // field or the text layer being edited has the focus.
     m_deleteMonitor = KeyMonitor::deleteKeys(*this, [this] { m_model->deleteSelection(); });
-    m_shortcutMonitor = KeyMonitor::shortcuts(
-        *this, [this](const QKeyEvent& key) { return m_model->handleZoomKey(key.key(), key.modifiers()); });
+    m_shortcutMonitor = KeyMonitor::shortcuts(*this, [this](const QKeyEvent& key) {
+        return m_model->handleShortcut(key.key(), key.modifiers(), key.isAutoRepeat());
+    });
     connect(m_model, &EditorViewModel::stateChanged, this, &EditorView::applyState);
     connect(m_model, &EditorViewModel::keyboardFocusReleaseRequested, this, [this] {
         if (QWidget* focused = window()->focusWidget())
@@ -147,10 +154,17 @@ QWidget* EditorView::makeToolStripColumn()
     auto* buttons = new QVBoxLayout(content);
     buttons->setContentsMargins(0, 10, 0, 10);
     buttons->setSpacing(4);
-    m_toolStrip = new EditorRegionPlaceholder(QStringLiteral("toolStrip"), QStringLiteral("Tools"));
+    m_toolStrip = new EditorToolStrip(*m_model, m_services.timer, *this,
+        [this](const std::optional<EditorToolHint>& hint) { m_hints->setHint(hint); });
     buttons->addWidget(m_toolStrip, 1);
     scroll->setWidget(content);
     return scroll;
+}
+
+void EditorView::setReduceMotion(bool reduce)
+{
+    m_reduceMotion = reduce;
+    m_toolStrip->setReduceMotion(reduce);
 }
 
 void EditorView::applyState()
@@ -170,6 +184,12 @@ void EditorView::applyState()
     m_canvas->setRaster(m_model->previewRaster());
     m_canvas->setEditingRedactionCovers(state.editingRedactionCovers);
     m_canvas->setPlacementTool(state.placementTool);
+    // A text the state asks to edit (a new text opens for typing at once) goes to the canvas; a state
+    // that merely has not heard of the canvas's own edit yet does not end it.
+    if (state.editingTextID != m_requestedEditingText) {
+        m_requestedEditingText = state.editingTextID;
+        m_canvas->setEditingTextID(state.editingTextID);
+    }
     m_deleteMonitor->setEnabled(!state.editingTextID);
     m_shortcutMonitor->setEnabled(!state.editingTextID);
     // The column sizes the canvas for the zoom and floats the zoom bar and the failure notice over it.

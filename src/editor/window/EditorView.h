@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSizeF>
+#include <QUuid>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@ class EditorDocument;
 class EditorHintOverlay;
 class EditorSidebarColumn;
 class EditorStatusBadge;
+class EditorToolStrip;
 class EditorViewModel;
 class KeyMonitor;
 
@@ -30,7 +32,7 @@ class KeyMonitor;
 // when closed), a divider and the 54-point tool strip along the trailing edge; over it the hover hint and
 // the status badge. Everything it does is its view model's; it shows the model's state and forwards
 // clicks and keys. The canvas column is the composition canvas in its zoomable viewport; regions still to be
-// built are named placeholders (`topBar`, `inspectorSidebar`, `stickerTray`, `toolStrip`).
+// built are named placeholders (`topBar`, `inspectorSidebar`, `stickerTray`).
 class EditorView final : public QWidget {
     Q_OBJECT
 public:
@@ -48,9 +50,9 @@ public:
     EditorStatusBadge& statusBadge() const { return *m_badge; }
     EditorHintOverlay& hintOverlay() const { return *m_hints; }
     QWidget& topRow() const { return *m_topRow; }
-    QWidget& toolStrip() const { return *m_toolStrip; }
+    EditorToolStrip& toolStrip() const { return *m_toolStrip; }
     // The system's reduce-motion choice; X11 has none, so it is off unless set.
-    void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
+    void setReduceMotion(bool reduce);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,7 +74,7 @@ private:
     KeyMonitor* m_deleteMonitor = nullptr;
     KeyMonitor* m_shortcutMonitor = nullptr;
     EditorSidebarColumn* m_sidebar = nullptr;
-    QWidget* m_toolStrip = nullptr;
+    EditorToolStrip* m_toolStrip = nullptr;
     EditorStatusBadge* m_badge = nullptr;
     EditorHintOverlay* m_hints = nullptr;
     // The four sheets, in the order they attach: character creation, text selection, recipes, sticker
@@ -82,6 +84,7 @@ private:
     std::array<std::optional<QString>, sheetCount> m_sheetRequests;
     bool m_reduceMotion = false;
     bool m_stickerTrayMade = false;
+    std::optional<QUuid> m_requestedEditingText; // the editing text last handed to the canvas
     bool m_alertQueued = false;
 };
 

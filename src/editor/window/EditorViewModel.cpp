@@ -220,11 +220,7 @@ bool EditorViewModel::checkRedactionsReviewed()
 void EditorViewModel::openStickerPanel(MacStickerTab tab, const std::optional<QString>& characterID)
 {
     m_services.analytics.record(UsageEvent::feature(UsageFeature::stickers));
-    update([](EditorViewState& state) {
-        state.placementTool.reset();
-        state.showingShapes = false;
-        state.showingStickers = false;
-    });
+    endPlacement();
     m_document.setSelection(EditorSelection::none());
     update([&](EditorViewState& state) {
         if (tab == MacStickerTab::character) {
@@ -233,10 +229,8 @@ void EditorViewModel::openStickerPanel(MacStickerTab tab, const std::optional<QS
         }
         state.stickerTab = tab;
         state.showingStickers = true;
-        state.showsRedactionInspector = false;
-        state.editingRedactionCovers = false;
-        state.inspectorOpen = true;
     });
+    openInspector();
 }
 
 std::optional<EditorAlertKind> EditorViewModel::pendingAlert() const

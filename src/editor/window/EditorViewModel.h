@@ -4,8 +4,10 @@
 #include "core/CaptureItem.h"
 #include "editor/model/EditorSelection.h"
 #include "editor/model/RedactionRegion.h"
+#include "editor/model/ShapeLayer.h"
 #include "editor/window/EditorAlertKind.h"
 #include "editor/window/EditorServices.h"
+#include "editor/window/EditorShortcuts.h"
 #include "editor/window/EditorViewState.h"
 #include "editor/window/MacStickerDraft.h"
 #include "platform/dialogs/Alert.h"
@@ -114,15 +116,48 @@ public:
     // One zoom step in (+1) or out (−1).
     void stepZoom(int direction, UsageZoomInput input);
     void updateFittedZoom(double fit);
-    // Acts on a zoom key (Ctrl with + − 0 1) and says whether it was one.
-    bool handleZoomKey(int key, Qt::KeyboardModifiers modifiers);
-    // The Delete key: deletes the selection, except while redaction covers are being edited.
-    void deleteSelection();
     void updatePlacementAnchor(QPointF anchor);
     // A placement drag made a layer: it is selected and remembered; the tool stays.
     void handlePlacementFinished(const EditorSelection& selection);
     // A click picked an existing element: the tool and the sticker panel go, the element is selected.
     void handleExistingElementSelected(const EditorSelection& selection);
+
+    // The tool strip's and the keyboard's tool actions (EditorViewModelTools.cpp). Each ends placement
+    // mode first; "opening the inspector" shows the sidebar on what is selected, never on the redaction
+    // controls.
+    void selectPlacementTool(const CanvasPlacementTool& tool);
+    // Leaves placement mode (selecting the last layer it placed, or nothing) and closes the shape picker
+    // and the sticker panel.
+    void endPlacement();
+    void openInspector();
+    void toggleArrowTool();
+    void toggleShapePicker();
+    void closeShapePicker();
+    // Adds a shape of `kind` in the middle of the canvas, selected and with its inspector open.
+    void addShapeOfKind(ShapeKind kind);
+    // Adds a text layer at the last placement anchor and opens it for typing.
+    void addText();
+    void toggleStickerPanel();
+    // `target` is the screenshot (the adjustments) or the crop tool; a second press closes it.
+    void toggleInspectorSelection(const EditorSelection& target);
+    void toggleLoupe();
+    // The adjustments with a radial blur of at least 12 points.
+    void selectBlurTool();
+    bool isShowingBackgroundInspector() const;
+    void toggleBackgroundInspector();
+    // The eye: switches the redacted view and, when that turns it on, opens the redaction controls.
+    void handleRedactionEyeToggle();
+    void openRedactionControls();
+    // Whether the selection is something Delete removes now (the screenshot only while it is blurred).
+    bool canDeleteSelection() const;
+    // Deletes the selection unless covers or a text are being edited; true when something went.
+    bool deleteSelection();
+    // The shape layer the selection names, when it still exists.
+    std::optional<ShapeLayer> selectedShapeLayer() const;
+    // The editor's keys (EditorViewModelShortcuts.cpp): performs the key's shortcut and says whether
+    // the key was one (a handled key goes nowhere else).
+    bool handleShortcut(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
+    void performShortcut(EditorShortcut shortcut);
 
     // The alert the state asks for now, if any, and its texts.
     std::optional<EditorAlertKind> pendingAlert() const;

@@ -1,4 +1,4 @@
-// The canvas column's operations of the editor view model: zoom, zoom keys, Delete, placement results.
+// The canvas column's operations of the editor view model: zoom and placement results.
 #include "analytics/UsageEvent.h"
 #include "analytics/UsageRecorder.h"
 #include "editor/model/EditorDocument.h"
@@ -61,35 +61,6 @@ void EditorViewModel::updateFittedZoom(double fit)
     if (fit == m_state.fittedZoom)
         return;
     update([fit](EditorViewState& state) { state.fittedZoom = fit; });
-}
-
-bool EditorViewModel::handleZoomKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    const std::optional<CanvasZoom::Command> command = CanvasZoom::keyCommand(key, modifiers);
-    if (!command)
-        return false;
-    switch (*command) {
-    case CanvasZoom::Command::in:
-        stepZoom(+1, UsageZoomInput::keyboard);
-        break;
-    case CanvasZoom::Command::out:
-        stepZoom(-1, UsageZoomInput::keyboard);
-        break;
-    case CanvasZoom::Command::fit:
-        setViewportZoom(std::nullopt, UsageZoomInput::keyboard);
-        break;
-    case CanvasZoom::Command::actualSize:
-        setViewportZoom(1.0, UsageZoomInput::keyboard);
-        break;
-    }
-    return true;
-}
-
-void EditorViewModel::deleteSelection()
-{
-    if (m_state.editingRedactionCovers)
-        return;
-    m_document.deleteSelection();
 }
 
 void EditorViewModel::updatePlacementAnchor(QPointF anchor)

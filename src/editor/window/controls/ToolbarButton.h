@@ -54,6 +54,7 @@ public:
     void setJoined(bool joined);
     bool isJoined() const { return m_joined; }
     void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
+    bool reducesMotion() const { return m_reduceMotion; }
     void setSymbol(const QString& symbolName);
     const QString& symbol() const { return m_symbol; }
     // Space on either side of a text label (a symbol label is 16 points plus this on each side).
