@@ -8,6 +8,9 @@
 #include "editor/window/EditorRegionPlaceholder.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/StackEditorSelection.h"
+#include "editor/window/StackExporter.h"
+#include "platform/dialogs/Alert.h"
+#include "platform/dialogs/AlertPresenter.h"
 #include "platform/images/ImageDensity.h"
 #include "platform/log/Log.h"
 
@@ -76,7 +79,11 @@ QWidget* EditorWindowController::makeRootView(AppSettings& settings)
 {
     const int shown = m_stackSelection->index();
     const CaptureItem& page = m_stackItems[shown];
-    m_view = new EditorView(m_services, page, loadImageSize(page), *m_documents[size_t(shown)], settings, {});
+    std::function<void()> onExportAll;
+    if (m_stackItems.size() > 1)
+        onExportAll = [this, &settings] { exportAll(settings); };
+    m_view = new EditorView(
+        m_services, page, loadImageSize(page), *m_documents[size_t(shown)], settings, std::move(onExportAll));
     if (m_stackItems.size() == 1)
         return m_view;
     // A stack shows its remembered page; the page strip and Export all come with the stack editor.
@@ -136,17 +143,37 @@ void EditorWindowController::close()
         m_window->close();
 }
 
+void EditorWindowController::shareBackground()
+{
+    if (m_documents.size() < 2)
+        return;
+    const EditorDocument& source = *m_documents[size_t(m_stackSelection->index())];
+    for (const auto& document : m_documents) {
+        if (document.get() != &source)
+            document->copyCanvasStyle(source);
+    }
+}
+
 void EditorWindowController::saveAllPages()
 {
-    if (m_documents.size() > 1) {
-        const EditorDocument& source = *m_documents[size_t(m_stackSelection->index())];
-        for (const auto& document : m_documents) {
-            if (document.get() != &source)
-                document->copyCanvasStyle(source);
-        }
-    }
+    shareBackground();
     for (int page = 0; page < pageCount(); ++page)
         m_autosave->savePageNow(page);
+}
+
+void EditorWindowController::exportAll(AppSettings& settings)
+{
+    shareBackground();
+    QList<StackExporter::Page> pages;
+    for (size_t i = 0; i < m_documents.size(); ++i)
+        pages.append({ m_stackItems[qsizetype(i)], m_documents[i].get() });
+    QPointer<QWidget> window = m_window;
+    const std::optional<QString> failure
+        = StackExporter::exportAll(pages, settings, m_services.filePanels, window);
+    if (failure && window)
+        m_services.alerts.run(Alert { StackExporter::alertTitle(), *failure, { QStringLiteral("OK") },
+                                  Alert::Style::Warning, {} },
+            window);
 }
 
 bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)
