@@ -1,6 +1,7 @@
 // The top bar's operations of the page's editor: the recognised-text popover and its copies, the recipe
 // button, and copying and saving the finished picture.
 #include "analytics/UsageRecorder.h"
+#include "capture/encoding/CapturePNGEncoder.h"
 #include "core/AppSettings.h"
 #include "editor/model/EditorDocument.h"
 #include "editor/window/EditedImageExporter.h"
@@ -11,7 +12,6 @@
 #include "platform/dialogs/AlertPresenter.h"
 #include "platform/dialogs/FilePanels.h"
 #include "platform/files/FileOps.h"
-#include "platform/images/ImageEncoder.h"
 #include "platform/pasteboard/Pasteboard.h"
 
 #include <QCoroTask>
@@ -262,7 +262,7 @@ std::optional<QByteArray> EditorViewModel::editedPNGData() const
     const std::optional<QImage> image = renderEditedImage();
     if (!image)
         return std::nullopt;
-    return ImageEncoder::png(*image, EditedImageExporter::outputScale);
+    return CapturePNGEncoder::encode(*image, EditedImageExporter::outputScale);
 }
 
 QString EditorViewModel::editedBaseName() const

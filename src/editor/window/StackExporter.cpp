@@ -1,12 +1,13 @@
 #include "editor/window/StackExporter.h"
 
+#include "capture/encoding/CaptureError.h"
+#include "capture/encoding/CapturePNGEncoder.h"
 #include "core/AppSettings.h"
 #include "editor/model/EditorDocument.h"
 #include "editor/window/EditedImageExporter.h"
 #include "editor/window/EditedImageFiles.h"
 #include "editor/window/EditorWindowController.h"
 #include "platform/dialogs/FilePanels.h"
-#include "platform/images/ImageEncoder.h"
 
 #include <QImage>
 #include <algorithm>
@@ -51,11 +52,11 @@ std::expected<QStringList, QString> StackExporter::writePages(const QList<Page>&
         const QSizeF size = EditorWindowController::loadImageSize(page.item);
         const std::expected<QImage, QString> rendered
             = EditedImageExporter::render(*page.document, image, size);
-        const std::optional<QByteArray> png
-            = rendered ? ImageEncoder::png(*rendered, EditedImageExporter::outputScale) : std::nullopt;
-        // The words of every failed picture encoding in the program.
+        const std::optional<QByteArray> png = rendered
+            ? CapturePNGEncoder::encode(*rendered, EditedImageExporter::outputScale)
+            : std::nullopt;
         if (!png)
-            return std::unexpected(QStringLiteral("Glimplet could not create the preview image."));
+            return std::unexpected(CaptureError::imageEncodingFailed().message());
         const FileResult<QString> file = EditedImageFiles::writeUnderFreeName(
             folder, EditedImageFiles::editedBaseName(page.item.url.fileName()), *png, INT_MAX);
         if (!file)
