@@ -2,6 +2,7 @@
 // scale 2 (2400 × 1350 pixels with a gradient backdrop, a shadow and twelve annotation layers), its PNG
 // encoding and the write to the clipboard. The budget is 250 ms. Run it pinned to one core (taskset -c 0).
 
+#include "BenchEditorLook.h"
 #include "BenchSupport.h"
 #include "capture/encoding/CapturePNGEncoder.h"
 #include "editor/model/EditorDocument.h"
@@ -17,12 +18,7 @@ void BM_CopyEditedImage(benchmark::State& state)
 {
     UserDefaults defaults { QString() };
     EditorDocument document { std::nullopt, std::make_shared<EditorStylePreferences>(defaults) };
-    document.setBackgroundMode(BackgroundMode::gradient);
-    document.setBackgroundGradientStops(
-        { { {}, { 0.98, 0.75, 0.25, 1 }, 0 }, { {}, { 0.47, 0.32, 0.84, 1 }, 1 } });
-    ScreenshotShadow shadow;
-    shadow.isEnabled = true;
-    document.setShadow(shadow);
+    applyGradientAndShadow(document);
     for (int i = 0; i < 6; ++i)
         document.addArrow(QPointF(0.1 + 0.13 * i, 0.7), QPointF(0.2 + 0.13 * i, 0.55), std::nullopt);
     for (int i = 0; i < 6; ++i)

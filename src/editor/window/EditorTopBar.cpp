@@ -50,15 +50,6 @@ protected:
     }
 };
 
-QFrame* makeDivider()
-{
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedHeight(1);
-    return divider;
-}
-
 QVBoxLayout* makeMenuStack(QWidget& menu, int width)
 {
     menu.setFixedWidth(width);
@@ -189,7 +180,7 @@ QWidget* EditorTopBar::makeRecognizedTextPanel(EditorViewModel& model)
     })->setEnabled(!state.isCopyingRecognizedText && hasImage);
 
     if (!model.document().redaction().showingRedacted && !state.recognizedItems.isEmpty()) {
-        stack->addWidget(makeDivider());
+        stack->addWidget(makeMenuDivider());
         auto* caption = new QLabel(QStringLiteral("Found in screenshot"), panel);
         caption->setContentsMargins(8, 0, 8, 0);
         QFont font = caption->font();
@@ -206,7 +197,7 @@ QWidget* EditorTopBar::makeRecognizedTextPanel(EditorViewModel& model)
         }
     }
 
-    stack->addWidget(makeDivider());
+    stack->addWidget(makeMenuDivider());
     addRow(QStringLiteral("Select Text Freely…"), Icons::symbol("text.viewfinder"), [&model] {
         model.openTextSelection();
     })->setEnabled(hasImage);
@@ -234,7 +225,7 @@ QWidget* EditorTopBar::makeCopySaveMenu(EditorViewModel& model)
     addRow(QStringLiteral("Save…"), Icons::symbol("square.and.arrow.down"),
         QStringLiteral("Choose a filename and folder"), [&model] { model.chooseSaveLocation(); });
     if (model.onExportAll()) {
-        stack->addWidget(makeDivider());
+        stack->addWidget(makeMenuDivider());
         addRow(QStringLiteral("Save all screenshots…"), Icons::symbol("square.stack"), {},
             [exportAll = model.onExportAll()] { exportAll(); });
     }

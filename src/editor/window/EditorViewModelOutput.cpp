@@ -111,6 +111,14 @@ QCoro::Task<> runPrefetchRecognizedText(QPointer<EditorViewModel> self, QImage i
     });
 }
 
+// The finished page's PNG, once the sharing gate lets it go (it opens the redaction review otherwise).
+std::optional<QByteArray> sharablePNGData(EditorViewModel& model)
+{
+    if (!model.checkRedactionsReviewed())
+        return std::nullopt;
+    return model.editedPNGData();
+}
+
 } // namespace
 
 QList<RecognizedTextItem> EditorViewModel::detectRecognizedItems(const QString& text)
@@ -272,11 +280,9 @@ QString EditorViewModel::editedBaseName() const
 
 void EditorViewModel::copyEditedImage()
 {
-    if (!checkRedactionsReviewed())
-        return;
     // PNG alone: it is the picture type that Linux programs take from the clipboard. (A second copy as
     // TIFF, as some desktops add, no common reader here asks for, and it would double the work.)
-    const std::optional<QByteArray> png = editedPNGData();
+    const std::optional<QByteArray> png = sharablePNGData(*this);
     if (!png)
         return;
     PasteboardItem item;
@@ -289,9 +295,7 @@ void EditorViewModel::copyEditedImage()
 
 void EditorViewModel::saveToDownloads()
 {
-    if (!checkRedactionsReviewed())
-        return;
-    const std::optional<QByteArray> png = editedPNGData();
+    const std::optional<QByteArray> png = sharablePNGData(*this);
     if (!png)
         return;
     const QString downloads = m_services.downloadsFolder
@@ -314,9 +318,7 @@ void EditorViewModel::saveToDownloads()
 
 void EditorViewModel::chooseSaveLocation()
 {
-    if (!checkRedactionsReviewed())
-        return;
-    const std::optional<QByteArray> png = editedPNGData();
+    const std::optional<QByteArray> png = sharablePNGData(*this);
     if (!png)
         return;
     saveEditedImageAs(*png, m_settings.exportDirectoryPath());

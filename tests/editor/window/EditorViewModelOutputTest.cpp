@@ -3,6 +3,7 @@
 #include "editor/window/EditedImageFiles.h"
 #include "editor/window/EditorViewModel.h"
 #include "support/EditorHarness.h"
+#include "support/FullDisk.h"
 #include "support/RunTask.h"
 
 #include <QDir>
@@ -153,6 +154,22 @@ TEST_F(EditorViewModelOutputTest, NumberedNamesStopAtTheLimitAndLeaveNothingBehi
     EXPECT_EQ(QFileInfo(*fourth).fileName(), QStringLiteral("A — Edited 4.png"));
     EXPECT_EQ(downloadedFiles().size(), 4); // no staged file left
 }
+
+class EditedImageFilesOnAFullDisk : public test::FullDiskTest { };
+
+TEST_P(EditedImageFilesOnAFullDisk, AFailedWriteLeavesNoFileBehind)
+{
+    ASSERT_TRUE(disk.makeFull());
+    const FileResult<QString> written = EditedImageFiles::writeUnderFreeName(
+        disk.path(), QStringLiteral("Shot — Edited"), QByteArray(256 * 1024, 'x'), 999);
+    disk.makeRoom();
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().kind, FileError::Kind::Exists);
+    EXPECT_TRUE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EditedImageFilesOnAFullDisk, testing::ValuesIn(test::FullDisk::kinds()), test::FullDisk::testName);
 
 TEST_F(EditorViewModelOutputTest, UnwritableDownloadsOpenTheSavePanelThere)
 {
