@@ -5,9 +5,9 @@
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/model/MacRecipeLibrary.h"
 #include "editor/window/EditorProjectAutosave.h"
-#include "editor/window/EditorRegionPlaceholder.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/StackEditorSelection.h"
+#include "editor/window/StackEditorView.h"
 #include "editor/window/StackExporter.h"
 #include "platform/dialogs/Alert.h"
 #include "platform/dialogs/AlertPresenter.h"
@@ -77,25 +77,20 @@ EditorWindowController::~EditorWindowController()
 
 QWidget* EditorWindowController::makeRootView(AppSettings& settings)
 {
-    const int shown = m_stackSelection->index();
-    const CaptureItem& page = m_stackItems[shown];
-    std::function<void()> onExportAll;
-    if (m_stackItems.size() > 1)
-        onExportAll = [this, &settings] { exportAll(settings); };
-    m_view = new EditorView(
-        m_services, page, loadImageSize(page), *m_documents[size_t(shown)], settings, std::move(onExportAll));
-    if (m_stackItems.size() == 1)
+    if (m_stackItems.size() == 1) {
+        const CaptureItem& page = m_stackItems.first();
+        m_view = new EditorView(m_services, page, loadImageSize(page), *m_documents.front(), settings, {});
         return m_view;
-    // A stack shows its remembered page; the page strip and Export all come with the stack editor.
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("StackEditorView"));
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(
-        new EditorRegionPlaceholder(QStringLiteral("stackPageStrip"), QStringLiteral("Stack pages")));
-    return root;
+    }
+    std::vector<EditorDocument*> documents;
+    for (const auto& document : m_documents)
+        documents.push_back(document.get());
+    auto* stack = new StackEditorView(
+        m_services, m_stackItems, std::move(documents), settings, *m_stackSelection,
+        [this] { shareBackground(); }, [this, &settings] { exportAll(settings); });
+    m_view = stack->editorView();
+    connect(stack, &StackEditorView::editorViewChanged, this, [this](EditorView* view) { m_view = view; });
+    return stack;
 }
 
 EditorWindowController::PageDocument EditorWindowController::makeDocument(const CaptureItem& page,

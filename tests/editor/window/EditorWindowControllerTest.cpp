@@ -212,7 +212,9 @@ TEST_F(EditorWindowControllerTest, ABurstOfChangesWritesOncePerPageAfterItsLastC
         harness.timer.advance(100ms);
     }
     second.setCornerRadius(3);
-    EXPECT_EQ(harness.timer.pendingCount(), 2) << "one pending write per page";
+    // One pending write per page, and the redraw of the second page's thumbnail in the stack's page strip
+    // (its backdrop has just been shared from the first page).
+    EXPECT_EQ(harness.timer.pendingCount(), 3) << "one pending write per page";
     harness.timer.advance(249ms);
     EXPECT_FALSE(QFileInfo::exists(harness.projectPath(a))) << "written before the page settled";
     harness.timer.advance(1ms);
