@@ -4,6 +4,7 @@
 // one frame of a layer drag on the canvas widget: the write of the moved layer and the repaint of the
 // region it touched (the budget is one 60 Hz frame). Run it pinned to one core (taskset -c 0).
 
+#include "BenchEditorLook.h"
 #include "BenchSupport.h"
 #include "editor/canvas/CompositionView.h"
 #include "editor/canvas/layers/CanvasLayers.h"
@@ -30,12 +31,7 @@ struct Scene {
 
     Scene()
     {
-        document.setBackgroundMode(BackgroundMode::gradient);
-        document.setBackgroundGradientStops(
-            { { {}, { 0.98, 0.75, 0.25, 1 }, 0 }, { {}, { 0.47, 0.32, 0.84, 1 }, 1 } });
-        ScreenshotShadow shadow;
-        shadow.isEnabled = true;
-        document.setShadow(shadow);
+        applyGradientAndShadow(document);
         ImageAdjustments adjustments;
         adjustments.vignette = 0.3;
         document.setImageAdjustments(adjustments);

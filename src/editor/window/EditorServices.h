@@ -2,6 +2,9 @@
 
 #include "editor/window/EditorExtensions.h"
 
+#include <QString>
+#include <functional>
+
 namespace glimplet {
 
 class AlertPresenter;
@@ -45,6 +48,9 @@ struct EditorServices {
     // The wallpapers offered as backdrops; none reads the desktop's wallpaper folders. (The one optional
     // member: the wallpaper list is a type of the panels, which are built above the window.)
     SystemWallpapers* wallpapers = nullptr;
+    // The user's Downloads folder, or empty when there is none; unset asks the desktop (the XDG download
+    // folder).
+    std::function<QString()> downloadsFolder = {};
 };
 
 } // namespace glimplet

@@ -10,6 +10,7 @@
 #include "editor/window/EditorStatusBadge.h"
 #include "editor/window/EditorToolHintTracker.h"
 #include "editor/window/EditorToolStrip.h"
+#include "editor/window/EditorTopBar.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/MacRecipePicker.h"
 #include "editor/window/controls/KeyMonitor.h"
@@ -113,6 +114,7 @@ EditorView::EditorView(const EditorServices& services, const CaptureItem& item, 
         if (QWidget* focused = window()->focusWidget())
             focused->clearFocus();
     });
+    m_model->setDialogParent(this);
     applyState();
 }
 
@@ -134,7 +136,11 @@ QWidget* EditorView::makeTopRow()
     row->addStretch(1);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(4);
-    controls->addWidget(new EditorRegionPlaceholder(QStringLiteral("topBar"), QStringLiteral("Top bar")));
+    m_topBar = new EditorTopBar(*m_model, *this, [this](const std::optional<EditorToolHint>& hint) {
+        if (m_hints)
+            m_hints->setHint(hint);
+    });
+    controls->addWidget(m_topBar);
     row->addLayout(controls);
     return m_topRow;
 }
@@ -180,6 +186,7 @@ void EditorView::applyState()
     if (state.inspectorOpen != m_sidebar->isOpen())
         m_sidebar->setOpen(state.inspectorOpen, !m_reduceMotion && isVisible());
     m_badge->setStatus(state.toolbarStatus);
+    m_topBar->refresh();
     m_canvas->setImageSize(m_model->imageSize());
     m_canvas->setRaster(m_model->previewRaster());
     m_canvas->setEditingRedactionCovers(state.editingRedactionCovers);

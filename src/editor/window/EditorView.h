@@ -24,6 +24,7 @@ class EditorHintOverlay;
 class EditorSidebarColumn;
 class EditorStatusBadge;
 class EditorToolStrip;
+class EditorTopBar;
 class EditorViewModel;
 class KeyMonitor;
 
@@ -32,7 +33,7 @@ class KeyMonitor;
 // when closed), a divider and the 54-point tool strip along the trailing edge; over it the hover hint and
 // the status badge. Everything it does is its view model's; it shows the model's state and forwards
 // clicks and keys. The canvas column is the composition canvas in its zoomable viewport; regions still to be
-// built are named placeholders (`topBar`, `inspectorSidebar`, `stickerTray`).
+// built are named placeholders when the services give no factory for them (`inspectorSidebar`, `stickerTray`).
 class EditorView final : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +51,7 @@ public:
     EditorStatusBadge& statusBadge() const { return *m_badge; }
     EditorHintOverlay& hintOverlay() const { return *m_hints; }
     QWidget& topRow() const { return *m_topRow; }
+    EditorTopBar& topBar() const { return *m_topBar; }
     EditorToolStrip& toolStrip() const { return *m_toolStrip; }
     // The system's reduce-motion choice; X11 has none, so it is off unless set.
     void setReduceMotion(bool reduce);
@@ -69,6 +71,7 @@ private:
     const EditorServices m_services;
     EditorViewModel* m_model = nullptr;
     QWidget* m_topRow = nullptr;
+    EditorTopBar* m_topBar = nullptr;
     CompositionView* m_canvas = nullptr;
     CanvasColumn* m_column = nullptr;
     KeyMonitor* m_deleteMonitor = nullptr;

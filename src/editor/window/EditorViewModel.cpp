@@ -50,6 +50,7 @@ void EditorViewModel::appear()
     if (m_appeared)
         return;
     m_appeared = true;
+    prefetchRecognizedText();
     m_tasks->start();
 }
 

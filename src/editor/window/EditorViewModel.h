@@ -13,10 +13,12 @@
 #include "platform/dialogs/Alert.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -166,6 +168,47 @@ public:
     void presentPendingAlert(QWidget* parent);
     void answerAlert(EditorAlertKind kind, const AlertResponse& response);
 
+    // The top bar: recognised text, recipes, copy and save (EditorViewModelOutput.cpp).
+    static constexpr std::chrono::milliseconds statusDuration { 1450 };
+    static constexpr std::chrono::milliseconds copiedAllDuration { 1500 };
+    static constexpr std::chrono::milliseconds copiedItemDuration { 1000 };
+    static constexpr int recognizedRowLimit = 8; // rows of found items the popover shows
+    static constexpr int downloadsNameAttempts = 999;
+    // The details worth a popover row in recognised text: links, e-mail and street addresses and phone
+    // numbers in text order, then person names.
+    static QList<RecognizedTextItem> detectRecognizedItems(const QString& text);
+    void toggleTextRecognitionMenu();
+    void closeRecognizedTextPopover();
+    // The "Recipes" button: leaves placement and presents the recipe picker.
+    void openRecipes();
+    void toggleCopyActions();
+    void closeCopyActions();
+    // The picture whose text is read: the screenshot, or while the redacted view is on the redacted
+    // picture the canvas shows (nothing while that is not ready for the current covers).
+    std::optional<QImage> makeTextRecognitionImage() const;
+    // Copies the whole recognised text (read again from the redacted picture while that is shown).
+    void copyAllRecognizedText();
+    void copyRecognizedItem(const RecognizedTextItem& item);
+    // "Select Text Freely…": presents the text selection sheet over the recognition image.
+    void openTextSelection();
+    void toggleRedactedPreview();
+    // Reads the screenshot's text once when the page opens, for the popover's rows.
+    void prefetchRecognizedText();
+    // The finished page at twice its design size, and its PNG bytes; nothing when it cannot be drawn.
+    std::optional<QImage> renderEditedImage() const;
+    std::optional<QByteArray> editedPNGData() const;
+    // The capture's file name without its extension, then " — Edited".
+    QString editedBaseName() const;
+    void copyEditedImage();
+    void saveToDownloads();
+    void chooseSaveLocation();
+    // The Save panel for `png`, starting in `folder` (the panel's own default when none).
+    void saveEditedImageAs(const QByteArray& png, const std::optional<QString>& folder);
+    // Shows the status badge's text and clears it 1.45 s later, unless a newer text came.
+    void showToolbarStatus(const QString& text);
+    // The window the Save panel and its alerts belong to.
+    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+
     // The shirt area stored under a sticker-pack entry's placement key: exactly four numbers [x, y, width,
     // height]; anything else is no area.
     static std::optional<QRectF> storedShirtArea(const UserDefaults& defaults, const QString& placementKey);
@@ -193,6 +236,10 @@ private:
     QList<RedactionRegion> m_lastRegions;
     EditorSelection m_lastSelection;
     std::unique_ptr<EditorBackgroundTasks> m_tasks;
+    // The top bar's output operations (EditorViewModelOutput.cpp).
+    QImage originalImage() const;
+    QPointer<QWidget> m_dialogParent;
+    TimerHandle m_copiedItemReset;
 };
 
 } // namespace glimplet

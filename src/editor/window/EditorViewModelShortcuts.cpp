@@ -1,7 +1,5 @@
 // The editor's keys: the shortcut table's answer performed on the view model.
-#include "analytics/UsageEvent.h"
 #include "analytics/UsageRecorder.h"
-#include "editor/window/EditorCommandRoutes.h"
 #include "editor/window/EditorViewModel.h"
 
 namespace glimplet {
@@ -38,27 +36,25 @@ void EditorViewModel::performShortcut(EditorShortcut shortcut)
         setViewportZoom(1.0, UsageZoomInput::keyboard);
         return;
     case EditorShortcut::copyImage:
-        EditorCommandRoutes::copyEditedImage(*this);
+        copyEditedImage();
         return;
     case EditorShortcut::saveAs:
-        EditorCommandRoutes::chooseSaveLocation(*this);
+        chooseSaveLocation();
         return;
     case EditorShortcut::recipes:
-        m_services.analytics.record(UsageEvent::feature(UsageFeature::recipes));
-        endPlacement();
-        update([](EditorViewState& state) { state.showingRecipes = true; });
+        openRecipes();
         return;
     case EditorShortcut::copyAllText:
-        EditorCommandRoutes::copyAllRecognizedText(*this);
+        copyAllRecognizedText();
         return;
     case EditorShortcut::selectTextFreely:
-        EditorCommandRoutes::selectTextFreely(*this);
+        openTextSelection();
         return;
     case EditorShortcut::copyMenu:
-        update([](EditorViewState& state) { state.showingCopyActions = !state.showingCopyActions; });
+        toggleCopyActions();
         return;
     case EditorShortcut::redactedView:
-        EditorCommandRoutes::toggleRedactedPreview(*this);
+        toggleRedactedPreview();
         return;
     case EditorShortcut::heldRedactedView:
         return;
@@ -90,7 +86,7 @@ void EditorViewModel::performShortcut(EditorShortcut shortcut)
         selectBlurTool();
         return;
     case EditorShortcut::textRecognitionMenu:
-        EditorCommandRoutes::toggleTextRecognitionMenu(*this);
+        toggleTextRecognitionMenu();
         return;
     }
 }

@@ -4,7 +4,6 @@
 #include "analytics/UsageRecorder.h"
 #include "editor/model/EditorDocument.h"
 #include "editor/model/EditorStylePreferences.h"
-#include "editor/window/EditorCommandRoutes.h"
 #include "editor/window/EditorViewModel.h"
 
 #include <algorithm>
@@ -178,7 +177,7 @@ void EditorViewModel::toggleBackgroundInspector()
 
 void EditorViewModel::handleRedactionEyeToggle()
 {
-    EditorCommandRoutes::toggleRedactedPreview(*this);
+    toggleRedactedPreview();
     if (m_document.redaction().showingRedacted && !(m_state.showsRedactionInspector && m_state.inspectorOpen))
         openRedactionControls();
 }

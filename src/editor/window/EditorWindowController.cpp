@@ -5,9 +5,12 @@
 #include "editor/model/EditorStylePreferences.h"
 #include "editor/model/MacRecipeLibrary.h"
 #include "editor/window/EditorProjectAutosave.h"
-#include "editor/window/EditorRegionPlaceholder.h"
 #include "editor/window/EditorView.h"
 #include "editor/window/StackEditorSelection.h"
+#include "editor/window/StackEditorView.h"
+#include "editor/window/StackExporter.h"
+#include "platform/dialogs/Alert.h"
+#include "platform/dialogs/AlertPresenter.h"
 #include "platform/images/ImageDensity.h"
 #include "platform/log/Log.h"
 
@@ -74,21 +77,20 @@ EditorWindowController::~EditorWindowController()
 
 QWidget* EditorWindowController::makeRootView(AppSettings& settings)
 {
-    const int shown = m_stackSelection->index();
-    const CaptureItem& page = m_stackItems[shown];
-    m_view = new EditorView(m_services, page, loadImageSize(page), *m_documents[size_t(shown)], settings, {});
-    if (m_stackItems.size() == 1)
+    if (m_stackItems.size() == 1) {
+        const CaptureItem& page = m_stackItems.first();
+        m_view = new EditorView(m_services, page, loadImageSize(page), *m_documents.front(), settings, {});
         return m_view;
-    // A stack shows its remembered page; the page strip and Export all come with the stack editor.
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("StackEditorView"));
-    auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(
-        new EditorRegionPlaceholder(QStringLiteral("stackPageStrip"), QStringLiteral("Stack pages")));
-    return root;
+    }
+    std::vector<EditorDocument*> documents;
+    for (const auto& document : m_documents)
+        documents.push_back(document.get());
+    auto* stack = new StackEditorView(
+        m_services, m_stackItems, std::move(documents), settings, *m_stackSelection,
+        [this] { shareBackground(); }, [this, &settings] { exportAll(settings); });
+    m_view = stack->editorView();
+    connect(stack, &StackEditorView::editorViewChanged, this, [this](EditorView* view) { m_view = view; });
+    return stack;
 }
 
 EditorWindowController::PageDocument EditorWindowController::makeDocument(const CaptureItem& page,
@@ -136,17 +138,37 @@ void EditorWindowController::close()
         m_window->close();
 }
 
+void EditorWindowController::shareBackground()
+{
+    if (m_documents.size() < 2)
+        return;
+    const EditorDocument& source = *m_documents[size_t(m_stackSelection->index())];
+    for (const auto& document : m_documents) {
+        if (document.get() != &source)
+            document->copyCanvasStyle(source);
+    }
+}
+
 void EditorWindowController::saveAllPages()
 {
-    if (m_documents.size() > 1) {
-        const EditorDocument& source = *m_documents[size_t(m_stackSelection->index())];
-        for (const auto& document : m_documents) {
-            if (document.get() != &source)
-                document->copyCanvasStyle(source);
-        }
-    }
+    shareBackground();
     for (int page = 0; page < pageCount(); ++page)
         m_autosave->savePageNow(page);
+}
+
+void EditorWindowController::exportAll(AppSettings& settings)
+{
+    shareBackground();
+    QList<StackExporter::Page> pages;
+    for (size_t i = 0; i < m_documents.size(); ++i)
+        pages.append({ m_stackItems[qsizetype(i)], m_documents[i].get() });
+    QPointer<QWidget> window = m_window;
+    const std::optional<QString> failure
+        = StackExporter::exportAll(pages, settings, m_services.filePanels, window);
+    if (failure && window)
+        m_services.alerts.run(Alert { StackExporter::alertTitle(), *failure, { QStringLiteral("OK") },
+                                  Alert::Style::Warning, {} },
+            window);
 }
 
 bool EditorWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -61,6 +61,11 @@ public:
     // Gives every page of a stack the selected page's backdrop, then writes every page's project file,
     // changed or not, and returns once all are written.
     void saveAllPages();
+    // Gives every other page of a stack the selected page's backdrop.
+    void shareBackground();
+    // "Save all screenshots…" of a stack: every page as an edited PNG into a folder the user picks; a
+    // refused or failed export shows "Couldn’t export the stack".
+    void exportAll(AppSettings& settings);
 
     // A page's document and whether its project file exists but could not be loaded.
     struct PageDocument {

@@ -31,6 +31,9 @@ struct RecognizedTextItem {
         return {};
     }
 
+    // The row's title: "Email: ada@example.com".
+    QString rowTitle() const { return title(kind) + QStringLiteral(": ") + value; }
+
     friend bool operator==(const RecognizedTextItem&, const RecognizedTextItem&) = default;
 };
 

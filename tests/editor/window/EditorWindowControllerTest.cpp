@@ -103,7 +103,8 @@ TEST_F(EditorWindowControllerTest, WindowSizeAndRootViewFollowThePageCount)
         ASSERT_NE(controller.editorView(), nullptr);
         EXPECT_EQ(
             controller.window()->findChild<QWidget*>(QStringLiteral("StackEditorView")) != nullptr, c.stack);
-        EXPECT_FALSE(controller.editorView()->model().onExportAll());
+        // Only a stack's editor offers "Save all screenshots…".
+        EXPECT_EQ(bool(controller.editorView()->model().onExportAll()), c.stack);
     }
 }
 
@@ -211,7 +212,9 @@ TEST_F(EditorWindowControllerTest, ABurstOfChangesWritesOncePerPageAfterItsLastC
         harness.timer.advance(100ms);
     }
     second.setCornerRadius(3);
-    EXPECT_EQ(harness.timer.pendingCount(), 2) << "one pending write per page";
+    // One pending write per page, and the redraw of the second page's thumbnail in the stack's page strip
+    // (its backdrop has just been shared from the first page).
+    EXPECT_EQ(harness.timer.pendingCount(), 3) << "one pending write per page";
     harness.timer.advance(249ms);
     EXPECT_FALSE(QFileInfo::exists(harness.projectPath(a))) << "written before the page settled";
     harness.timer.advance(1ms);
@@ -382,6 +385,59 @@ TEST_F(EditorWindowControllerTest, AFailedWriteIsLoggedAndLeavesTheOldFile)
     controller->document(0).setPadding(34);
     controller->saveAllPages();
     EXPECT_EQ(storedPadding(harness.store, path), 34);
+}
+
+} // namespace
+} // namespace glimplet
+
+namespace glimplet {
+namespace {
+
+TEST_F(EditorWindowControllerTest, SaveAllOfAThreePageStackWritesThreeEditedPngsWithTheSharedBackdrop)
+{
+    QList<CaptureItem> pages;
+    for (const char* name : { "p1.png", "p2.png", "p3.png" })
+        pages.append(harness.captureItem(harness.writeCapture(QString::fromLatin1(name))));
+    auto controller = open(pages);
+    const QString out = harness.folder.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    harness.filePanels.folderAnswers.push_back(out);
+    controller->document(0).setPadding(40); // the selected page's backdrop goes to every page first
+
+    const std::function<void()>& exportAll = controller->editorView()->model().onExportAll();
+    ASSERT_TRUE(exportAll);
+    exportAll();
+
+    EXPECT_TRUE(harness.alerts.shown.isEmpty());
+    const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files,
+        (QStringList { QStringLiteral("p1 — Edited.png"), QStringLiteral("p2 — Edited.png"),
+            QStringLiteral("p3 — Edited.png") }));
+    for (const QString& file : files)
+        EXPECT_EQ(QImage(QDir(out).filePath(file)).size(), QSize(2400 + 160, 1800 + 160)) << qPrintable(file);
+
+    // A single capture has no Save all.
+    auto single = open({ pages.first() });
+    EXPECT_FALSE(single->editorView()->model().onExportAll());
+}
+
+TEST_F(EditorWindowControllerTest, RefusedStackExportShowsItsAlert)
+{
+    QList<CaptureItem> pages;
+    for (const char* name : { "p1.png", "p2.png" })
+        pages.append(harness.captureItem(harness.writeCapture(QString::fromLatin1(name))));
+    auto controller = open(pages);
+    RedactionSettings redaction = controller->document(1).redaction();
+    redaction.showingRedacted = true;
+    controller->document(1).setRedaction(redaction);
+
+    controller->editorView()->model().onExportAll()();
+
+    ASSERT_EQ(harness.alerts.shown.size(), 1);
+    EXPECT_EQ(harness.alerts.shown.first().messageText, QStringLiteral("Couldn’t export the stack"));
+    EXPECT_EQ(harness.alerts.shown.first().informativeText,
+        QStringLiteral("Review the redactions for each screenshot before exporting."));
+    EXPECT_TRUE(harness.filePanels.folderRequests.isEmpty());
 }
 
 } // namespace

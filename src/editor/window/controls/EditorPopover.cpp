@@ -63,6 +63,15 @@ QPushButton* makeMenuRow(const QString& title, const QString& symbolName, QWidge
     return row;
 }
 
+QFrame* makeMenuDivider(QWidget* parent)
+{
+    auto* divider = new QFrame(parent);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setFixedHeight(1);
+    return divider;
+}
+
 void dismissThenPerform(QObject& context, const std::function<void()>& dismiss, std::function<void()> command)
 {
     if (dismiss)

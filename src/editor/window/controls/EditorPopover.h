@@ -41,6 +41,9 @@ private:
 // padded 8 points left and right and 4 above and below.
 QPushButton* makeMenuRow(const QString& title, const QString& symbolName, QWidget* parent = nullptr);
 
+// The thin line between groups of menu rows.
+QFrame* makeMenuDivider(QWidget* parent = nullptr);
+
 // Runs `dismiss` at once and `command` after the current event has been handled, so that a menu closes
 // before its row's command runs. `context` going away cancels the command.
 void dismissThenPerform(
