@@ -12,6 +12,7 @@
 #include "platform/icons/Icons.h"
 
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoroTask>
 #include <QGraphicsDropShadowEffect>
@@ -1041,6 +1042,19 @@ void CharacterCreationWindow::reject()
         closeWindow();
     else
         dismiss();
+}
+
+void CharacterCreationWindow::closeEvent(QCloseEvent* event)
+{
+    // The presenter closing the sheet (the editor no longer asks for it) only dismisses it: pausing a
+    // generation or deleting an unaccepted character is the user's close, from the window's own button,
+    // Escape or the window manager.
+    if (!event->spontaneous() && isVisible()) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void CharacterCreationWindow::dismiss()

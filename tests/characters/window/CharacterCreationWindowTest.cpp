@@ -276,6 +276,25 @@ TEST_F(CharacterCreationWindowTest, aPoseOfTheGridGoesToTheEditorUnderItsOwnName
     EXPECT_EQ(CharacterCreationWindow::posePNG(QImage()), std::nullopt);
 }
 
+TEST_F(CharacterCreationWindowTest, thePresenterClosingTheSheetNeitherPausesNorDiscards)
+{
+    CharacterPackState state;
+    state.versions = { savedCharacter("A") };
+    state.selectedVersionID = QStringLiteral("A");
+    state.operation = operation("pack", "paused", 32);
+    open(state, false);
+    ASSERT_EQ(window->conditions().closeAction(), CharacterOnboardingClose::pauseAndClose);
+    // What the editor does when its state no longer asks for the sheet.
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(model->pauseRequested());
+
+    window->show();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(model->pauseRequested()) << "Escape is the close button's shortcut";
+}
+
 TEST_F(CharacterCreationWindowTest, adjustingChangesOptionsAndEnablesTheUpdate)
 {
     CharacterPackState state = twoSaved();
