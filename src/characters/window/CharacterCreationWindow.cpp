@@ -6,6 +6,7 @@
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/packs/CharacterPhotoIntake.h"
 #include "characters/service/CharacterPackState.h"
+#include "characters/service/CharacterPoseCatalogue.h"
 #include "characters/window/CharacterCreationProgress.h"
 #include "characters/window/CharacterDemoScreenshot.h"
 #include "platform/dialogs/FilePanels.h"
@@ -415,7 +416,9 @@ QWidget* CharacterCreationWindow::buildFoundationLooks()
     buttons->setSpacing(10);
     auto* redo = new QPushButton(QStringLiteral("Redo photos"));
     auto* edit = new QPushButton(QStringLiteral("Edit attributes"));
-    QPushButton* use = prominent(QStringLiteral("Use these \u00B7 Create 18 more poses"));
+    // The pack keeps the two foundation looks and makes the rest of its poses.
+    const qsizetype morePoses = posePackNames().size() - 2;
+    QPushButton* use = prominent(QStringLiteral("Use these \u00B7 Create %1 more poses").arg(morePoses));
     connect(redo, &QPushButton::clicked, this, [this] { reviseFoundationLooks(true); });
     connect(edit, &QPushButton::clicked, this, [this] { reviseFoundationLooks(false); });
     connect(use, &QPushButton::clicked, this, &CharacterCreationWindow::createPosePack);
