@@ -82,8 +82,9 @@ StandardServices::StandardServices()
     , m_characters(std::make_unique<CharacterPackEditorService>(CharacterPackModel::shared()))
 {
     m_overlays = std::make_unique<QtCaptureOverlayFactory>(captureEnvironment());
-    m_characters->setCreationSheetFactory(
-        [](QWidget* parent) { return makeCharacterCreationSheet(CharacterPackModel::shared(), parent); });
+    m_characters->setCreationSheetFactory([](QWidget* parent, EditorCreationSheetRequest request) {
+        return makeCharacterCreationSheet(CharacterPackModel::shared(), parent, std::move(request));
+    });
 }
 
 StandardServices::~StandardServices() = default;
@@ -114,7 +115,8 @@ EditorServices StandardServices::editorServices()
         .textRecognizer = *m_recognizer,
         .pasteboard = ClipboardPasteboard::general(),
         .filePanels = DialogFilePanels::shared(),
-        .extensions = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); } } };
+        .extensions
+        = { .makeInspector = [](EditorViewModel& model) { return new InspectorSidebar(model); } } };
 }
 
 ShellViews StandardServices::views()
