@@ -604,7 +604,7 @@ QWidget* CharacterCreationWindow::buildSaved()
         column->addLayout(grid);
         if (section.showsUpdateStickers()) {
             QPushButton* update = prominent(QStringLiteral("Update stickers"));
-            update->setIcon(Icons::icon(QStringLiteral("arrow.triangle.2.circlepath"), Qt::white));
+            update->setIcon(Icons::icon(QStringLiteral("arrow.triangle.2.circlepath")));
             update->setEnabled(section.updateStickersEnabled());
             connect(update, &QPushButton::clicked, this, &CharacterCreationWindow::updateStickers);
             column->addWidget(update, 0, Qt::AlignHCenter);
@@ -650,15 +650,23 @@ QWidget* CharacterCreationWindow::buildPosePreviewTile(const CharacterPackImage&
         spinner->setRange(0, 0);
         spinner->setTextVisible(false);
         spinner->setFixedSize(60, 6);
-        layers->addWidget(spinner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
-        layers->setContentsMargins(0, 0, 50, 50);
+        auto* padded = new QWidget;
+        auto* padding = new QHBoxLayout(padded);
+        padding->setContentsMargins(50, 50, 50, 50);
+        padding->addWidget(spinner);
+        layers->addWidget(padded, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     }
     QLabel* pose = label(CharacterSavedSection::poseLabel(image.pose), 11, true);
     pose->setObjectName(QStringLiteral("poseLabel"));
-    pose->setStyleSheet(QStringLiteral("QLabel { background: rgba(255,255,255,200); border-radius: 12px; "
-                                       "padding: 6px 10px; margin: 10px; }"));
     pose->setWordWrap(false);
-    layers->addWidget(pose, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    pose->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgba(246,246,246,215); border-radius: 12px; padding: 5px 8px; }"));
+    // Inset from the tile's corner, over the backdrop.
+    auto* corner = new QWidget;
+    auto* inset = new QHBoxLayout(corner);
+    inset->setContentsMargins(10, 10, 0, 0);
+    inset->addWidget(pose);
+    layers->addWidget(corner, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     tile->setStyleSheet(QStringLiteral("QFrame#posePreviewTile { border-radius: 16px; }"));
     return tile;
 }
@@ -751,7 +759,9 @@ QWidget* CharacterCreationWindow::buildAttributes()
         auto* cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(10, 10, 10, 10);
         cardColumn->setSpacing(6);
-        cardColumn->addWidget(label(group.title, 11, true), 0, Qt::AlignLeft);
+        QLabel* groupTitle = label(group.title, 11, true);
+        groupTitle->setAlignment(Qt::AlignLeft);
+        cardColumn->addWidget(groupTitle);
         auto* rows = new QVBoxLayout;
         rows->setSpacing(9);
         for (const CharacterOptionGroup::Field& field : group.fields) {

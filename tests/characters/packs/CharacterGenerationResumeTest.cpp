@@ -1,8 +1,8 @@
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/service/RemoteCharacterGenerator.h"
 #include "characters/service/ServiceTransport.h"
-#include "support/FakeCharacterService.h"
 #include "support/RunTask.h"
+#include "support/ScriptedCharacterService.h"
 #include "support/TestCertificate.h"
 
 #include <QCoreApplication>
@@ -84,7 +84,7 @@ TEST(CharacterGenerationResume, aGenerationKilledMidPackGoesOnAtTheNextMissingIm
     certificate->trustInThisProcess();
     test::LocalHttpServer server(certificate->serverConfiguration());
     ASSERT_TRUE(server.isListening());
-    test::FakeCharacterService service(server);
+    test::ScriptedCharacterService service(server);
     constexpr int kAnswered = 4;
     service.holdFrom(kAnswered);
     const QString endpoint = server.url(QStringLiteral("/pack")).toString();
@@ -121,7 +121,7 @@ TEST(CharacterGenerationResume, aGenerationKilledMidPackGoesOnAtTheNextMissingIm
         keptBytes.insert(image.assetID, fileBytes(QDir(root).filePath(image.assetID)));
     for (int i = 0; i < kAnswered; ++i) {
         EXPECT_EQ(keptBytes.value(kept[2 + i].assetID),
-            test::FakeCharacterService::imageFor(service.requestedPoses()[i]))
+            test::ScriptedCharacterService::imageFor(service.requestedPoses()[i]))
             << "image " << i << " is the service's bytes";
     }
 

@@ -6,9 +6,9 @@
 #include "characters/service/ServiceTransport.h"
 #include "characters/window/CharacterCreationWindow.h"
 #include "support/FakeCameraRig.h"
-#include "support/FakeCharacterService.h"
 #include "support/FakeFilePanels.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedCharacterService.h"
 #include "support/TestCertificate.h"
 
 #include <QPushButton>
@@ -55,7 +55,7 @@ TEST_F(CharacterCreationEndToEndTest, aCharacterMadeFromAPhotoReachesItsPoseGrid
     ASSERT_TRUE(certificate) << "the openssl tool makes the server's certificate";
     certificate->trustInThisProcess();
     test::LocalHttpServer server(certificate->serverConfiguration());
-    test::FakeCharacterService service(server);
+    test::ScriptedCharacterService service(server);
     model = std::make_unique<CharacterPackModel>(
         CharacterPackLibrary(folder.filePath(QStringLiteral("CharacterPacks"))),
         std::make_shared<RemoteCharacterGenerator>(
@@ -128,7 +128,7 @@ TEST_F(CharacterCreationEndToEndTest, aCharacterMadeFromAPhotoReachesItsPoseGrid
     const CharacterPackImage last = model->state().selectedPack()->images.last();
     EXPECT_EQ(pose, last.pose);
     EXPECT_EQ(QImage::fromData(inserted, "png").convertToFormat(QImage::Format_ARGB32),
-        QImage::fromData(test::FakeCharacterService::imageFor(packPoses.last()), "png")
+        QImage::fromData(test::ScriptedCharacterService::imageFor(packPoses.last()), "png")
             .convertToFormat(QImage::Format_ARGB32))
         << "the inserted pose is the last image the service sent";
 }

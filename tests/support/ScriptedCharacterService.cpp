@@ -1,4 +1,4 @@
-#include "support/FakeCharacterService.h"
+#include "support/ScriptedCharacterService.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -8,12 +8,12 @@
 
 namespace glimplet::test {
 
-FakeCharacterService::FakeCharacterService(LocalHttpServer& server)
+ScriptedCharacterService::ScriptedCharacterService(LocalHttpServer& server)
 {
     server.setHandler([this](const RecordedRequest& request) { return reply(request); });
 }
 
-QByteArray FakeCharacterService::imageFor(qint64 poseIndex)
+QByteArray ScriptedCharacterService::imageFor(qint64 poseIndex)
 {
     QImage image(48, 64, QImage::Format_ARGB32);
     image.fill(QColor::fromHsv(int(poseIndex * 37 % 360), 180, 200));
@@ -24,7 +24,7 @@ QByteArray FakeCharacterService::imageFor(qint64 poseIndex)
     return png;
 }
 
-ScriptedReply FakeCharacterService::reply(const RecordedRequest& request)
+ScriptedReply ScriptedCharacterService::reply(const RecordedRequest& request)
 {
     if (request.path() == "/avatar") {
         return ScriptedReply::json(R"({"hairStyle": "curly", "hairColor": "brown", "facialHair": "none",

@@ -10,9 +10,9 @@ namespace glimplet::test {
 // 405, that is available; each image request gets a small PNG of its own colour) and the appearance
 // analysis at "/avatar" (one fixed set of traits). From the image request numbered `holdFrom` (0-based)
 // on, image requests get no answer at all, as from a service that hangs mid-pack.
-class FakeCharacterService {
+class ScriptedCharacterService {
 public:
-    explicit FakeCharacterService(LocalHttpServer& server);
+    explicit ScriptedCharacterService(LocalHttpServer& server);
 
     // The pose indices of the image requests, in the order they came.
     const QList<qint64>& requestedPoses() const { return m_requestedPoses; }
