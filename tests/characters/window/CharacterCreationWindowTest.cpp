@@ -3,10 +3,12 @@
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/packs/CharacterPhotoIntake.h"
 #include "characters/service/RemoteCharacterGenerator.h"
+#include "characters/window/CharacterCreationProgress.h"
 #include "support/FakeCameraRig.h"
 #include "support/FakeFilePanels.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -350,6 +352,67 @@ TEST_F(CharacterCreationWindowTest, anUnavailableServiceExplainsWhyNoCharacterCa
     ASSERT_TRUE(make);
     EXPECT_FALSE(make->isEnabled());
     EXPECT_TRUE(button(QStringLiteral("Check availability again")));
+}
+
+TEST_F(CharacterCreationWindowTest, aChosenDemoScreenshotBacksThePreviewsUntilAnUnreadableOne)
+{
+    const QString picture = folder.filePath(QStringLiteral("desk.png"));
+    QImage desk(320, 200, QImage::Format_RGB32);
+    desk.fill(Qt::darkGray);
+    ASSERT_TRUE(desk.save(picture, "png"));
+    const QString broken = folder.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an image");
+    file.close();
+    open(twoSaved(), false);
+    EXPECT_TRUE(shown("demoScreenshot").isEmpty());
+
+    panels.openAnswers = { QStringList { picture }, std::nullopt, QStringList { broken } };
+    window->chooseDemoScreenshot();
+    EXPECT_EQ(shown("demoScreenshot").size(), 2) << "both looks on the chosen screenshot";
+    window->chooseDemoScreenshot();
+    EXPECT_EQ(shown("demoScreenshot").size(), 2) << "a cancelled choice changes nothing";
+    window->chooseDemoScreenshot();
+    EXPECT_TRUE(shown("demoScreenshot").isEmpty()) << "an unreadable file brings back the drawn one";
+    EXPECT_EQ(panels.openRequests.first().allowedTypes, QStringList { QStringLiteral("image/*") });
+}
+
+TEST_F(CharacterCreationWindowTest, updatingStickersClosesTheWindowWhileTheModelWorks)
+{
+    CharacterPackState state = twoSaved();
+    CharacterPackResult pack { QStringLiteral("P"), QStringLiteral("A"), {}, 2 };
+    for (int i = 0; i < 20; ++i)
+        pack.images.append({ QStringLiteral("P-%1.png").arg(i), QStringLiteral("wave"), 2 });
+    state.pack = pack;
+    // Available when asked; every image request fails, which leaves the begun update behind as failed.
+    auto service = [](HttpRequest request) -> QCoro::Task<HttpResult> {
+        co_return HttpResponse { request.method == "GET" ? 405 : 503, {}, {} };
+    };
+    open(state, false,
+        std::make_shared<RemoteCharacterGenerator>(
+            std::optional(QUrl(QStringLiteral("https://characters.example/pack"))), service));
+    QPushButton* update = button(QStringLiteral("Update stickers"));
+    ASSERT_TRUE(update) << "a pack of an older pose set lacks the stickers";
+    ASSERT_TRUE(update->isEnabled());
+    update->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(model->pauseRequested());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy() && model->state().operation; }, 3000));
+    EXPECT_EQ(model->state().operation->kind, QStringLiteral("stickers")) << "the update ran in the model";
+}
+
+TEST(CharacterCreationProgress, barsTellTheirStepAndState)
+{
+    const CharacterCreationProgress progress(2);
+    QStringList states;
+    for (int index = 1; index <= 3; ++index) {
+        const auto* bar = progress.findChild<QWidget*>(QStringLiteral("step%1").arg(index));
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->accessibleName(), QStringLiteral("Step %1 of 3").arg(index));
+        states.append(bar->accessibleDescription());
+    }
+    EXPECT_EQ(states, (QStringList { "Complete", "Current", "Upcoming" }));
 }
 
 } // namespace
