@@ -1,6 +1,7 @@
 #include "characters/packs/CharacterActionBar.h"
 
 #include "characters/packs/CharacterOptions.h"
+#include "support/CharacterPackFixtures.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,12 @@
 namespace glimplet {
 namespace action_bar_tests {
 
-CharacterPackVersion saved(const char* id)
-{
-    CharacterPackVersion version;
-    version.id = QString::fromLatin1(id);
-    version.referenceFile = QStringLiteral("%1.jpg").arg(version.id);
-    return version;
-}
-
 CharacterPackState savedCount(int count)
 {
     CharacterPackState state;
     const char* ids[] = { "A", "B", "C" };
     for (int i = 0; i < count; ++i)
-        state.versions.append(saved(ids[i]));
+        state.versions.append(test::savedCharacter(QString::fromLatin1(ids[i])));
     if (count > 0)
         state.selectedVersionID = QStringLiteral("A");
     return state;
@@ -29,13 +22,7 @@ CharacterPackState savedCount(int count)
 
 CharacterPackState withOperation(CharacterPackState state)
 {
-    CharacterPackOperation operation;
-    operation.id = QStringLiteral("OP");
-    operation.kind = QStringLiteral("pack");
-    operation.status = QStringLiteral("paused");
-    operation.total = 32;
-    operation.referenceFile = QStringLiteral("A.jpg");
-    state.operation = operation;
+    state.operation = test::pendingOperation("pack", "paused", 32);
     return state;
 }
 
@@ -211,7 +198,7 @@ TEST(CharacterActionBar, updateCharacterNeedsAChangeOrAPhoto)
 
 TEST(CharacterOptions, valueTextAndChoosingTheShownValueAgainTakesTheChangeBack)
 {
-    CharacterPackVersion selected = saved("A");
+    CharacterPackVersion selected = test::savedCharacter(QStringLiteral("A"));
     selected.settings = { { QStringLiteral("hairStyle"), QStringLiteral("Curly") } };
     const CharacterOptionMap none;
     const CharacterOptionMap changed { { QStringLiteral("hairStyle"), QStringLiteral("Long") } };

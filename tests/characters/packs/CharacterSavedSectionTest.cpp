@@ -1,5 +1,6 @@
 #include "characters/packs/CharacterSavedSection.h"
 
+#include "support/CharacterPackFixtures.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,7 @@ CharacterPackImage image(const QString& asset, const char* pose)
 
 CharacterPackVersion saved(const char* id, qint64 revision = 0)
 {
-    CharacterPackVersion version;
-    version.id = QString::fromLatin1(id);
-    version.revision = revision;
-    version.referenceFile = QStringLiteral("%1.jpg").arg(version.id);
-    version.images = { image(version.id + QStringLiteral("-0.png"), "natural"),
-        image(version.id + QStringLiteral("-1.png"), "expressive") };
-    return version;
+    return test::savedCharacter(QString::fromLatin1(id), revision);
 }
 
 CharacterPackState library(QList<CharacterPackVersion> versions, std::optional<QString> selected)
@@ -43,13 +38,7 @@ CharacterPackState withPack(CharacterPackState state, int count, qint64 poseVers
 
 CharacterPackState pending(CharacterPackState state)
 {
-    CharacterPackOperation operation;
-    operation.id = QStringLiteral("OP");
-    operation.kind = QStringLiteral("preview");
-    operation.status = QStringLiteral("paused");
-    operation.total = 2;
-    operation.referenceFile = QStringLiteral("X.jpg");
-    state.operation = operation;
+    state.operation = test::pendingOperation("preview", "paused", 2);
     return state;
 }
 

@@ -4,6 +4,7 @@
 #include "characters/packs/CharacterPhotoIntake.h"
 #include "characters/service/RemoteCharacterGenerator.h"
 #include "characters/window/CharacterCreationProgress.h"
+#include "support/CharacterPackFixtures.h"
 #include "support/FakeCameraRig.h"
 #include "support/FakeFilePanels.h"
 
@@ -24,24 +25,17 @@ using namespace std::chrono_literals;
 
 CharacterPackVersion savedCharacter(const char* id)
 {
-    CharacterPackVersion version;
-    version.id = QString::fromLatin1(id);
-    version.name = QString::fromLatin1(id);
-    version.referenceFile = QStringLiteral("%1.jpg").arg(version.id);
-    version.images = { { QStringLiteral("%1-0.png").arg(version.id), QStringLiteral("natural"), 2 },
-        { QStringLiteral("%1-1.png").arg(version.id), QStringLiteral("expressive"), 2 } };
-    return version;
+    return test::savedCharacter(QString::fromLatin1(id));
 }
 
-CharacterPackOperation operation(const char* kind, const char* status, qint64 total)
+// One saved character "A", selected, with its pose pack paused part way.
+CharacterPackState pausedPack()
 {
-    CharacterPackOperation pending;
-    pending.id = QStringLiteral("OP");
-    pending.kind = QString::fromLatin1(kind);
-    pending.status = QString::fromLatin1(status);
-    pending.total = total;
-    pending.referenceFile = QStringLiteral("PHOTO.jpg");
-    return pending;
+    CharacterPackState state;
+    state.versions = { savedCharacter("A") };
+    state.selectedVersionID = QStringLiteral("A");
+    state.operation = test::pendingOperation("pack", "paused", 32);
+    return state;
 }
 
 class CharacterCreationWindowTest : public testing::Test, protected FakeCameraRig {
@@ -146,11 +140,7 @@ TEST_F(CharacterCreationWindowTest, savedCharactersOpenWideWithTheirCount)
 
 TEST_F(CharacterCreationWindowTest, aPausedPackShowsProgressAndClosingAsksItToPause)
 {
-    CharacterPackState state;
-    state.versions = { savedCharacter("A") };
-    state.selectedVersionID = QStringLiteral("A");
-    state.operation = operation("pack", "paused", 32);
-    open(state, false);
+    open(pausedPack(), false);
     EXPECT_EQ(window->shownPanel(), QStringLiteral("progress"));
     EXPECT_EQ(labelText("progressLabel"), QStringLiteral("0 of 32 poses ready"));
     EXPECT_TRUE(button(QStringLiteral("Continue making it")));
@@ -169,7 +159,7 @@ TEST_F(CharacterCreationWindowTest, aPausedPackShowsProgressAndClosingAsksItToPa
 TEST_F(CharacterCreationWindowTest, aFailedPreviewOffersTryAgainAndStartOver)
 {
     CharacterPackState state;
-    CharacterPackOperation failed = operation("preview", "failed", 2);
+    CharacterPackOperation failed = test::pendingOperation("preview", "failed", 2);
     failed.error = QStringLiteral("The image service is overloaded.");
     state.operation = failed;
     open(state, false);
@@ -280,11 +270,7 @@ TEST_F(CharacterCreationWindowTest, aPoseOfTheGridGoesToTheEditorUnderItsOwnName
 
 TEST_F(CharacterCreationWindowTest, thePresenterClosingTheSheetNeitherPausesNorDiscards)
 {
-    CharacterPackState state;
-    state.versions = { savedCharacter("A") };
-    state.selectedVersionID = QStringLiteral("A");
-    state.operation = operation("pack", "paused", 32);
-    open(state, false);
+    open(pausedPack(), false);
     ASSERT_EQ(window->conditions().closeAction(), CharacterOnboardingClose::pauseAndClose);
     // What the editor does when its state no longer asks for the sheet.
     window->close();
