@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace glimplet {
 
@@ -149,6 +150,12 @@ public:
         co_return;
     }
 
+    QDialog* makeCreationSheet(QWidget* parent, EditorCreationSheetRequest request) override
+    {
+        sheetRequests.push_back(request);
+        return EditorCharacterService::makeCreationSheet(parent, std::move(request));
+    }
+
     static Availability connectionFailure() { return { false, QStringLiteral("connection") }; }
 
     bool remote = true;
@@ -157,6 +164,8 @@ public:
     int checks = 0;
     QStringList deleted;
     QStringList savedCharacters;
+    // How the editor asked for each creation sheet.
+    std::vector<EditorCreationSheetRequest> sheetRequests;
 };
 
 // A captures folder, in-memory defaults, a recipe library of its own and fakes for every editor service.

@@ -1,6 +1,8 @@
 #include "support/LocalHttpServer.h"
 
 #include <QHostAddress>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -125,6 +127,23 @@ LocalHttpServer::LocalHttpServer(QObject* parent)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
+    listen();
+}
+
+LocalHttpServer::LocalHttpServer(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent)
+    , m_tls(true)
+{
+    auto* server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    // A TLS connection is handed over once its handshake is done, not when it is accepted.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::accept);
+    m_server = server;
+    listen();
+}
+
+void LocalHttpServer::listen()
+{
     m_server->listen(QHostAddress::LocalHost, 0);
 }
 
@@ -150,7 +169,7 @@ quint16 LocalHttpServer::port() const
 
 QUrl LocalHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(port()));
 }
 
 QUrl LocalHttpServer::url(const QString& pathAndQuery) const
@@ -163,7 +182,8 @@ void LocalHttpServer::enqueue(ScriptedReply reply)
     m_script.push_back(std::move(reply));
 }
 
-std::function<QCoro::Task<HttpResult>(HttpRequest)> LocalHttpServer::transportThrough(HttpClient& client) const
+std::function<QCoro::Task<HttpResult>(HttpRequest)> LocalHttpServer::transportThrough(
+    HttpClient& client) const
 {
     return [base = baseUrl(), &client](HttpRequest request) {
         QUrl local = base;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -41,7 +42,8 @@ struct ScriptedReply {
         closeWithoutReply, // read the request, then close the connection
         neverAnswer, // read the request and keep the connection open in silence
         truncateBody, // announce the whole body, send half of it, close
-        stream, // send `streamLength` bytes of `body` repeated, chunked, one piece per `interval` (at least 1 ms)
+        stream, // send `streamLength` bytes of `body` repeated, chunked, one piece per `interval` (at least 1
+                // ms)
     };
 
     Action action = Action::respond;
@@ -68,16 +70,18 @@ struct ScriptedReply {
 // each one with the next scripted reply, or the default reply when none is queued. Connections are kept
 // alive; requests on one connection are answered in order. Request bodies may come with Content-Length or
 // chunked; a reply is sent chunked when its headers name a Transfer-Encoding, else with Content-Length.
-// Plain TCP only: a TLS variant over QSslServer with a certificate made at test time is still to come.
+// Plain http, or https with a certificate made at test time (see TestCertificate).
 class LocalHttpServer : public QObject {
     Q_OBJECT
 public:
     explicit LocalHttpServer(QObject* parent = nullptr);
+    // Serves https with `tls`, which holds the server's certificate and private key.
+    explicit LocalHttpServer(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~LocalHttpServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://…" when serving TLS
     QUrl baseUrl() const;
     // `pathAndQuery` begins with "/".
     QUrl url(const QString& pathAndQuery) const;
@@ -116,7 +120,10 @@ private:
     void stream(QTcpSocket* socket, const ScriptedReply& reply);
     std::optional<RecordedRequest> parse(Connection& connection, bool& malformed);
 
+    void listen();
+
     QTcpServer* m_server;
+    bool m_tls = false;
     QHash<QTcpSocket*, Connection*> m_state;
     std::deque<ScriptedReply> m_script;
     ScriptedReply m_defaultReply;

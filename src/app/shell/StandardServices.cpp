@@ -92,8 +92,9 @@ StandardServices::StandardServices()
           DialogFilePanels::shared(), Timer::system(), StickerTrayHost::bundleSettings()))
 {
     m_overlays = std::make_unique<QtCaptureOverlayFactory>(captureEnvironment());
-    m_characters->setCreationSheetFactory(
-        [](QWidget* parent) { return makeCharacterCreationSheet(CharacterPackModel::shared(), parent); });
+    m_characters->setCreationSheetFactory([](QWidget* parent, EditorCreationSheetRequest request) {
+        return makeCharacterCreationSheet(CharacterPackModel::shared(), parent, std::move(request));
+    });
     m_stickers->setCharacterSidebar([](EditorViewModel& model, QWidget* parent) {
         return makeCharacterSidebar({ model, CharacterPackModel::shared() }, parent);
     });

@@ -102,4 +102,26 @@ QString characterOptionSymbol(const QString& key, const QString& value)
     return QStringLiteral("circle");
 }
 
+QString characterOptionValueText(const QString& key, const CharacterOptionMap& changes,
+    const std::optional<CharacterPackVersion>& selected)
+{
+    if (const auto change = changes.constFind(key); change != changes.cend())
+        return *change;
+    if (selected) {
+        if (const auto saved = selected->settings.constFind(key); saved != selected->settings.cend())
+            return *saved;
+    }
+    return QStringLiteral("Match photo");
+}
+
+CharacterOptionMap chooseCharacterOptionValue(
+    CharacterOptionMap changes, const QString& key, const QString& value)
+{
+    if (changes.value(key) == value && changes.contains(key))
+        changes.remove(key);
+    else
+        changes.insert(key, value);
+    return changes;
+}
+
 } // namespace glimplet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "characters/service/CharacterPackState.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,5 +25,15 @@ const QList<CharacterOptionGroup>& characterOptionGroups();
 
 // The name of the symbol drawn beside `value` of the field `key`.
 QString characterOptionSymbol(const QString& key, const QString& value);
+
+// The value an option shows: the user's change, else the setting the selected character was made with,
+// else "Match photo".
+QString characterOptionValueText(const QString& key, const CharacterOptionMap& changes,
+    const std::optional<CharacterPackVersion>& selected);
+
+// The changes after the user picks `value` for `key`: picking the value already chosen takes the change
+// back.
+CharacterOptionMap chooseCharacterOptionValue(
+    CharacterOptionMap changes, const QString& key, const QString& value);
 
 } // namespace glimplet

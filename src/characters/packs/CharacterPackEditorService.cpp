@@ -50,9 +50,9 @@ QStringList CharacterPackEditorService::savedCharacterIDs() const
     return ids;
 }
 
-QDialog* CharacterPackEditorService::makeCreationSheet(QWidget* parent)
+QDialog* CharacterPackEditorService::makeCreationSheet(QWidget* parent, EditorCreationSheetRequest request)
 {
-    return m_sheetFactory ? m_sheetFactory(parent) : nullptr;
+    return m_sheetFactory ? m_sheetFactory(parent, std::move(request)) : nullptr;
 }
 
 } // namespace glimplet

@@ -22,10 +22,10 @@ public:
     std::optional<QString> availabilityReason() const override;
     QCoro::Task<> deleteCharacter(QString id) override;
     QStringList savedCharacterIDs() const override;
-    QDialog* makeCreationSheet(QWidget* parent) override;
+    QDialog* makeCreationSheet(QWidget* parent, EditorCreationSheetRequest request) override;
 
     // Who makes the creation sheet: the window lives in a module built on this one.
-    using SheetFactory = std::function<QDialog*(QWidget* parent)>;
+    using SheetFactory = std::function<QDialog*(QWidget* parent, EditorCreationSheetRequest request)>;
     void setCreationSheetFactory(SheetFactory factory) { m_sheetFactory = std::move(factory); }
 
 private:

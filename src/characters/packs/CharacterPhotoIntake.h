@@ -34,6 +34,9 @@ public:
     // Asks the analyzer about the photo and fills the options, unless the user already chose some.
     QCoro::Task<> suggestChanges(QImage image);
 
+    // The file panels the intake asks; the window picks its demo screenshot with them too.
+    FilePanels& panels() const { return m_panels; }
+
 private:
     CharacterPackModel& m_model;
     FilePanels& m_panels;

@@ -8,12 +8,14 @@
 
 namespace glimplet {
 
-QDialog* makeCharacterCreationSheet(CharacterPackModel& model, QWidget* parent)
+QDialog* makeCharacterCreationSheet(
+    CharacterPackModel& model, QWidget* parent, EditorCreationSheetRequest request)
 {
     auto* intake = new CharacterPhotoIntake(model, DialogFilePanels::shared());
     auto* window = new CharacterCreationWindow(
         model, *intake, Timer::system(), [] { return GuidedCharacterCamera::makeSystem(); },
-        model.state().versions.isEmpty(), parent);
+        request.requiresFreshPhoto, parent);
+    window->setInsertAction(std::move(request.onInsert));
     // A child of the window, so it lives exactly as long as the window that uses it.
     intake->setParent(window);
     return window;

@@ -5,19 +5,31 @@
 #include "characters/packs/CharacterOptions.h"
 #include "characters/packs/CharacterPackModel.h"
 #include "characters/packs/CharacterPhotoIntake.h"
+#include "characters/service/CharacterPackState.h"
+#include "characters/service/CharacterPoseCatalogue.h"
+#include "characters/window/CharacterCreationProgress.h"
+#include "characters/window/CharacterDemoScreenshot.h"
+#include "platform/dialogs/FilePanels.h"
+#include "platform/icons/Icons.h"
 
+#include <QBuffer>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoroTask>
-#include <QFormLayout>
-#include <QGroupBox>
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace glimplet {
@@ -232,16 +244,7 @@ QWidget* CharacterCreationWindow::buildHeader()
     auto* row = new QHBoxLayout(header);
     if (now.isInCreationFlow()) {
         row->setContentsMargins(24, 16, 16, 8);
-        const int step = static_cast<int>(now.headerStep());
-        const QStringList names { QStringLiteral("Photos"), QStringLiteral("Review"),
-            QStringLiteral("Create") };
-        for (int i = 0; i < names.size(); ++i) {
-            QLabel* item = label(QStringLiteral("%1  %2").arg(i + 1).arg(names[i]), 13, i + 1 == step);
-            if (i + 1 != step)
-                item->setForegroundRole(QPalette::PlaceholderText);
-            row->addWidget(item);
-        }
-        row->addStretch();
+        row->addWidget(new CharacterCreationProgress(static_cast<int>(now.headerStep())), 1);
         auto* close = new QPushButton(QStringLiteral("\u2715"));
         close->setFixedSize(30, 30);
         close->setToolTip(QStringLiteral("Close"));
@@ -264,7 +267,9 @@ QWidget* CharacterCreationWindow::buildHeader()
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
     auto* close = new QPushButton(QStringLiteral("Close"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    close->setObjectName(QStringLiteral("dismissButton"));
+    // Only dismisses: nothing runs or waits for acceptance outside the creation flow.
+    connect(close, &QPushButton::clicked, this, &CharacterCreationWindow::dismiss);
     row->addWidget(close, 0, Qt::AlignTop);
     return header;
 }
@@ -411,7 +416,9 @@ QWidget* CharacterCreationWindow::buildFoundationLooks()
     buttons->setSpacing(10);
     auto* redo = new QPushButton(QStringLiteral("Redo photos"));
     auto* edit = new QPushButton(QStringLiteral("Edit attributes"));
-    QPushButton* use = prominent(QStringLiteral("Use these \u00B7 Create 18 more poses"));
+    // The pack keeps the two foundation looks and makes the rest of its poses.
+    const qsizetype morePoses = posePackNames().size() - 2;
+    QPushButton* use = prominent(QStringLiteral("Use these \u00B7 Create %1 more poses").arg(morePoses));
     connect(redo, &QPushButton::clicked, this, [this] { reviseFoundationLooks(true); });
     connect(edit, &QPushButton::clicked, this, [this] { reviseFoundationLooks(false); });
     connect(use, &QPushButton::clicked, this, &CharacterCreationWindow::createPosePack);
@@ -470,19 +477,12 @@ QWidget* CharacterCreationWindow::buildSetup()
             column->addWidget(back, 0, Qt::AlignLeft);
         }
     } else if (saved && !m_hasFreshPhoto) {
-        m_shownPanel = QStringLiteral("saved");
-        QStringList names;
-        for (const CharacterPackVersion& version : m_model.state().versions)
-            names.append(version.name.value_or(QStringLiteral("Character")));
-        QLabel* list
-            = label(QStringLiteral("Saved characters: %1").arg(names.join(QStringLiteral(", "))), 14, true);
-        list->setAlignment(Qt::AlignLeft);
-        column->addWidget(list);
-        if (m_adjusting)
-            column->addWidget(buildAttributes());
+        column->addWidget(buildSaved());
     } else {
         column->addWidget(buildAttributes());
     }
+    if (m_adjusting && !m_hasFreshPhoto)
+        column->addWidget(buildAttributes());
     column->addStretch();
     return area;
 }
@@ -508,68 +508,513 @@ QWidget* CharacterCreationWindow::buildCamera()
     return panel;
 }
 
+QWidget* CharacterCreationWindow::buildSaved()
+{
+    m_shownPanel = QStringLiteral("saved");
+    const CharacterSavedSection section = savedSection();
+    const CharacterPackState& state = m_model.state();
+    auto* area = new QWidget;
+    area->setObjectName(QStringLiteral("savedCharacters"));
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* title = label(section.title(), 22, true);
+    title->setObjectName(QStringLiteral("savedTitle"));
+    title->setAlignment(Qt::AlignLeft);
+    texts->addWidget(title);
+    QLabel* subtitle = secondary(section.subtitle(), 11);
+    subtitle->setObjectName(QStringLiteral("savedSubtitle"));
+    subtitle->setAlignment(Qt::AlignLeft);
+    texts->addWidget(subtitle);
+    header->addLayout(texts, 1);
+    if (section.showsCreateAnother()) {
+        QPushButton* another = prominent(QStringLiteral("Create another character"));
+        connect(another, &QPushButton::clicked, this, &CharacterCreationWindow::createAnotherCharacter);
+        header->addWidget(another);
+    }
+    if (section.showsChangeDemoScreenshot()) {
+        auto* demo = new QPushButton(QStringLiteral("Change demo screenshot"));
+        connect(demo, &QPushButton::clicked, this, &CharacterCreationWindow::chooseDemoScreenshot);
+        header->addWidget(demo);
+    }
+    column->addLayout(header);
+
+    if (const QList<CharacterPackImage> looks = section.foundationLooks(); !looks.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        for (const CharacterPackImage& image : looks)
+            row->addWidget(buildPosePreviewTile(image), 1);
+        column->addLayout(row);
+        QLabel* note = secondary(QStringLiteral("Whole characters are generated together with fixed, natural "
+                                                "poses\u2014no pasted heads or stretchy arms."),
+            11);
+        note->setAlignment(Qt::AlignLeft);
+        column->addWidget(note);
+    }
+
+    auto* cards = new QHBoxLayout;
+    for (qsizetype i = 0; i < state.versions.size(); ++i)
+        cards->addWidget(buildSavedCharacterCard(int(i) + 1, state.versions[i]));
+    cards->addStretch();
+    column->addLayout(cards);
+
+    if (const QList<CharacterSavedSection::CompareChoice> choices = section.compareChoices();
+        !choices.isEmpty()) {
+        auto* pickerRow = new QHBoxLayout;
+        pickerRow->addWidget(new QLabel(QStringLiteral("Compare alongside selected")));
+        auto* picker = new QComboBox;
+        picker->setObjectName(QStringLiteral("comparePicker"));
+        for (const CharacterSavedSection::CompareChoice& choice : choices) {
+            picker->addItem(choice.label, choice.id ? QVariant(*choice.id) : QVariant());
+            if (choice.id == m_compareID)
+                picker->setCurrentIndex(picker->count() - 1);
+        }
+        connect(picker, &QComboBox::activated, this, [this, picker](int index) {
+            const QVariant id = picker->itemData(index);
+            setCompareID(id.isValid() ? std::optional(id.toString()) : std::nullopt);
+        });
+        pickerRow->addWidget(picker);
+        pickerRow->addStretch();
+        column->addLayout(pickerRow);
+        if (const std::optional<CharacterPackVersion> compared = section.compared()) {
+            auto* row = new QHBoxLayout;
+            for (const CharacterPackImage& image : compared->images)
+                row->addWidget(buildPosePreviewTile(image), 1);
+            column->addLayout(row);
+        }
+    }
+
+    if (section.hasPosePack()) {
+        // As many columns of at least 130 as the content's width holds.
+        constexpr int kMinimumTile = 130;
+        constexpr int kSpacing = 8;
+        const int width = 940 - 2 * 24;
+        const int columns = std::max(1, (width + kSpacing) / (kMinimumTile + kSpacing));
+        auto* grid = new QGridLayout;
+        grid->setObjectName(QStringLiteral("poseGrid"));
+        grid->setSpacing(kSpacing);
+        const QList<CharacterPackImage> poses = section.poseGrid();
+        for (qsizetype i = 0; i < poses.size(); ++i)
+            grid->addWidget(buildPoseGridTile(poses[i]), int(i) / columns, int(i) % columns);
+        for (int c = 0; c < columns; ++c)
+            grid->setColumnStretch(c, 1);
+        column->addLayout(grid);
+        if (section.showsUpdateStickers()) {
+            QPushButton* update = prominent(QStringLiteral("Update stickers"));
+            update->setIcon(Icons::icon(QStringLiteral("arrow.triangle.2.circlepath")));
+            update->setEnabled(section.updateStickersEnabled());
+            connect(update, &QPushButton::clicked, this, &CharacterCreationWindow::updateStickers);
+            column->addWidget(update, 0, Qt::AlignHCenter);
+        }
+    }
+    return area;
+}
+
+QWidget* CharacterCreationWindow::buildPosePreviewTile(const CharacterPackImage& image)
+{
+    auto* tile = new QFrame;
+    tile->setObjectName(QStringLiteral("posePreviewTile"));
+    tile->setFixedHeight(260);
+    tile->setMinimumWidth(200);
+    auto* layers = new QGridLayout(tile);
+    layers->setContentsMargins(0, 0, 0, 0);
+    if (m_demoScreenshot) {
+        auto* backdrop = new QLabel;
+        backdrop->setObjectName(QStringLiteral("demoScreenshot"));
+        backdrop->setPixmap(QPixmap::fromImage(
+            m_demoScreenshot->scaled(420, 260, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        backdrop->setAlignment(Qt::AlignCenter);
+        layers->addWidget(backdrop, 0, 0);
+    } else {
+        layers->addWidget(new CharacterDemoScreenshot, 0, 0);
+    }
+    if (const auto loaded = m_model.images().constFind(image.assetID); loaded != m_model.images().cend()) {
+        auto* character = new QLabel;
+        character->setObjectName(QStringLiteral("poseImage"));
+        character->setFixedSize(195, 220);
+        character->setAlignment(Qt::AlignCenter);
+        character->setPixmap(
+            QPixmap::fromImage(*loaded).scaled(195, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        auto* shadow = new QGraphicsDropShadowEffect(character);
+        shadow->setColor(QColor(0, 0, 0, 31));
+        shadow->setBlurRadius(10);
+        shadow->setOffset(0, 3);
+        character->setGraphicsEffect(shadow);
+        layers->addWidget(character, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    } else {
+        auto* spinner = new QProgressBar;
+        spinner->setObjectName(QStringLiteral("poseLoading"));
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setFixedSize(60, 6);
+        auto* padded = new QWidget;
+        auto* padding = new QHBoxLayout(padded);
+        padding->setContentsMargins(50, 50, 50, 50);
+        padding->addWidget(spinner);
+        layers->addWidget(padded, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    }
+    QLabel* pose = label(CharacterSavedSection::poseLabel(image.pose), 11, true);
+    pose->setObjectName(QStringLiteral("poseLabel"));
+    pose->setWordWrap(false);
+    pose->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgba(246,246,246,215); border-radius: 12px; padding: 5px 8px; }"));
+    // Inset from the tile's corner, over the backdrop.
+    auto* corner = new QWidget;
+    auto* inset = new QHBoxLayout(corner);
+    inset->setContentsMargins(10, 10, 0, 0);
+    inset->addWidget(pose);
+    layers->addWidget(corner, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    tile->setStyleSheet(QStringLiteral("QFrame#posePreviewTile { border-radius: 16px; }"));
+    return tile;
+}
+
+QWidget* CharacterCreationWindow::buildSavedCharacterCard(int position, const CharacterPackVersion& version)
+{
+    auto* card = new QPushButton;
+    card->setObjectName(QStringLiteral("savedCharacterCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(7, 7, 7, 7);
+    column->setSpacing(3);
+    if (!version.images.isEmpty()) {
+        const auto loaded = m_model.images().constFind(version.images.first().assetID);
+        if (loaded != m_model.images().cend()) {
+            auto* thumbnail = new QLabel;
+            thumbnail->setFixedSize(64, 64);
+            thumbnail->setAlignment(Qt::AlignCenter);
+            thumbnail->setPixmap(
+                QPixmap::fromImage(*loaded).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            column->addWidget(thumbnail, 0, Qt::AlignHCenter);
+        }
+    }
+    column->addWidget(label(QStringLiteral("Character %1").arg(position), 13));
+    if (m_model.state().selectedVersionID == version.id) {
+        QLabel* selected = label(QStringLiteral("Selected"), 11);
+        selected->setStyleSheet(QStringLiteral("QLabel { color: #007aff; }"));
+        column->addWidget(selected);
+    }
+    card->setMinimumSize(column->sizeHint().expandedTo(QSize(96, 0)));
+    card->setEnabled(savedSection().cardsEnabled());
+    connect(card, &QPushButton::clicked, this, [this, version] { selectCharacter(version); });
+    return card;
+}
+
+QWidget* CharacterCreationWindow::buildPoseGridTile(const CharacterPackImage& image)
+{
+    auto* tile = new QToolButton;
+    tile->setObjectName(QStringLiteral("poseGridTile"));
+    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tile->setAutoRaise(true);
+    tile->setText(CharacterSavedSection::poseLabel(image.pose));
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const auto loaded = m_model.images().constFind(image.assetID);
+    if (loaded != m_model.images().cend()) {
+        const QPixmap picture = QPixmap::fromImage(*loaded).scaledToHeight(110, Qt::SmoothTransformation);
+        tile->setIcon(QIcon(picture));
+        tile->setIconSize(picture.size());
+    } else {
+        tile->setIconSize(QSize(110, 110));
+    }
+    tile->setEnabled(loaded != m_model.images().cend());
+    connect(tile, &QToolButton::clicked, this, [this, image] { insertPose(image); });
+    return tile;
+}
+
 QWidget* CharacterCreationWindow::buildAttributes()
 {
     if (m_shownPanel != QLatin1String("saved"))
         m_shownPanel
             = conditions().isReviewingNewPhoto() ? QStringLiteral("review") : QStringLiteral("attributes");
     auto* editor = new QWidget;
+    editor->setObjectName(QStringLiteral("attributeEditor"));
     auto* column = new QVBoxLayout(editor);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    if (m_model.photo()) {
-        auto* photo = new QLabel;
-        photo->setPixmap(QPixmap::fromImage(QImage::fromData(*m_model.photo()))
-                             .scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        column->addWidget(photo, 0, Qt::AlignHCenter);
-    }
-    if (const std::optional<QString> note = m_model.suggestionNote()) {
-        QLabel* shown = secondary(*note, 12);
-        shown->setObjectName(QStringLiteral("suggestionNote"));
-        column->addWidget(shown);
-    }
-    for (const CharacterOptionGroup& group : characterOptionGroups()) {
-        auto* box = new QGroupBox(group.title);
-        auto* form = new QFormLayout(box);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(3);
+    QLabel* title = label(QStringLiteral("What we identified"), 22, true);
+    title->setAlignment(Qt::AlignLeft);
+    header->addWidget(title);
+    QLabel* note = secondary(
+        m_model.suggestionNote().value_or(
+            QStringLiteral("Review the attributes below and change anything that doesn\u2019t feel right.")),
+        11);
+    note->setObjectName(QStringLiteral("suggestionNote"));
+    note->setAlignment(Qt::AlignLeft);
+    header->addWidget(note);
+    column->addLayout(header);
+
+    const std::optional<CharacterPackVersion> selected = m_model.state().selectedVersion();
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(10);
+    const QList<CharacterOptionGroup>& groups = characterOptionGroups();
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const CharacterOptionGroup& group = groups[g];
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("optionGroup"));
+        card->setStyleSheet(
+            QStringLiteral("QFrame#optionGroup { background: rgba(128,128,128,26); border-radius: 12px; }"));
+        auto* cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(10, 10, 10, 10);
+        cardColumn->setSpacing(6);
+        QLabel* groupTitle = label(group.title, 11, true);
+        groupTitle->setAlignment(Qt::AlignLeft);
+        cardColumn->addWidget(groupTitle);
+        auto* rows = new QVBoxLayout;
+        rows->setSpacing(9);
         for (const CharacterOptionGroup::Field& field : group.fields) {
-            auto* choice = new QComboBox;
-            choice->setObjectName(field.key);
-            choice->addItems(field.values);
-            const QString current = m_model.changes().value(field.key, field.values.first());
-            choice->setCurrentText(current);
-            const QString key = field.key;
-            const QString keep = field.values.first();
-            connect(choice, &QComboBox::textActivated, this, [this, key, keep](const QString& value) {
-                CharacterOptionMap changes = m_model.changes();
-                if (value == keep)
-                    changes.remove(key);
-                else
-                    changes.insert(key, value);
-                m_model.setChanges(changes);
-            });
-            form->addRow(field.title, choice);
+            auto* row = new QHBoxLayout;
+            QLabel* name = label(field.title, 11);
+            name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            row->addWidget(name);
+            row->addStretch();
+            auto* menuButton = new QToolButton;
+            menuButton->setObjectName(field.key);
+            menuButton->setText(characterOptionValueText(field.key, m_model.changes(), selected));
+            menuButton->setPopupMode(QToolButton::InstantPopup);
+            menuButton->setAutoRaise(true);
+            menuButton->setStyleSheet(QStringLiteral("QToolButton { color: #007aff; font-size: 11px; }"));
+            auto* menu = new QMenu(menuButton);
+            for (const QString& value : field.values) {
+                QAction* item = menu->addAction(Icons::icon(characterOptionSymbol(field.key, value)), value);
+                connect(item, &QAction::triggered, this,
+                    [this, key = field.key, value] { chooseOptionValue(key, value); });
+            }
+            menuButton->setMenu(menu);
+            row->addWidget(menuButton);
+            rows->addLayout(row);
         }
-        column->addWidget(box);
+        cardColumn->addLayout(rows);
+        cardColumn->addStretch();
+        grid->addWidget(card, int(g) / 2, int(g) % 2);
     }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
     editor->setEnabled(!m_model.busy() && !m_model.state().operation);
     return editor;
 }
 
 QWidget* CharacterCreationWindow::buildFooter()
 {
-    auto* footer = new QWidget;
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(24, 14, 24, 14);
-    row->addStretch();
-    const bool saved = !m_model.state().versions.isEmpty() && !m_hasFreshPhoto;
-    QPushButton* make
-        = prominent(saved ? QStringLiteral("Create 32 poses") : QStringLiteral("Make my character"));
-    make->setObjectName(QStringLiteral("makeButton"));
-    make->setEnabled(!m_model.busy() && (saved || m_model.photo().has_value()));
-    connect(make, &QPushButton::clicked, this, [this, saved] {
-        generate(saved ? CharacterGenerationKind::pack : CharacterGenerationKind::character);
-    });
-    row->addWidget(make);
+    const CharacterActionBar bar = actionBar();
+    auto* footer = new QFrame;
+    footer->setObjectName(QStringLiteral("actionArea"));
+    footer->setFrameShape(QFrame::NoFrame);
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(24, 14, 24, 14);
+    column->setSpacing(12);
+
+    auto* row = new QHBoxLayout;
+    const auto button = [](const QString& text, const char* name) {
+        auto* made = new QPushButton(text);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    switch (bar.row()) {
+    case CharacterActionRow::none:
+        break;
+    case CharacterActionRow::newCharacter: {
+        QPushButton* redo = button(QStringLiteral("Redo photos"), "redoButton");
+        connect(redo, &QPushButton::clicked, this, &CharacterCreationWindow::redoPhotos);
+        row->addWidget(redo);
+        row->addStretch();
+        QPushButton* make = prominent(QStringLiteral("Make my character"));
+        make->setObjectName(QStringLiteral("makeButton"));
+        make->setEnabled(!bar.disabledReason());
+        connect(make, &QPushButton::clicked, this, [this] { generate(CharacterGenerationKind::character); });
+        row->addWidget(make);
+        break;
+    }
+    case CharacterActionRow::adjusting: {
+        row->addStretch();
+        QPushButton* cancel = button(QStringLiteral("Cancel adjustments"), "cancelAdjustmentsButton");
+        connect(cancel, &QPushButton::clicked, this, &CharacterCreationWindow::cancelAdjustments);
+        row->addWidget(cancel);
+        QPushButton* update = prominent(QStringLiteral("Update character"));
+        update->setObjectName(QStringLiteral("updateButton"));
+        update->setEnabled(bar.updateEnabled());
+        connect(update, &QPushButton::clicked, this, [this] { generate(CharacterGenerationKind::update); });
+        row->addWidget(update);
+        break;
+    }
+    case CharacterActionRow::savedCharacter: {
+        row->addStretch();
+        QPushButton* another = button(QStringLiteral("Use another photo"), "anotherPhotoButton");
+        QPushButton* adjust = button(QStringLiteral("Adjust my character"), "adjustButton");
+        for (QPushButton* made : { another, adjust }) {
+            made->setEnabled(bar.savedCharacterActionsEnabled());
+            row->addWidget(made);
+        }
+        connect(another, &QPushButton::clicked, this, &CharacterCreationWindow::useAnotherPhoto);
+        connect(adjust, &QPushButton::clicked, this, &CharacterCreationWindow::adjustCharacter);
+        if (bar.showsCreatePoses()) {
+            QPushButton* poses = prominent(QStringLiteral("Create 32 poses"));
+            poses->setObjectName(QStringLiteral("createPosesButton"));
+            poses->setEnabled(bar.createPosesEnabled());
+            connect(poses, &QPushButton::clicked, this, [this] { generate(CharacterGenerationKind::pack); });
+            row->addWidget(poses);
+        }
+        break;
+    }
+    }
+    column->addLayout(row);
+
+    if (const std::optional<QString> reason = bar.reasonLine()) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        auto* icon = new QLabel;
+        icon->setPixmap(Icons::pixmap(QStringLiteral("info.circle"), 13,
+            palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+        line->addWidget(icon);
+        QLabel* text = secondary(*reason, 11);
+        text->setObjectName(QStringLiteral("reasonLine"));
+        text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        line->addWidget(text, 1);
+        column->addLayout(line);
+    }
+    if (bar.showsAvailabilityLink()) {
+        auto* again = new QPushButton(QStringLiteral("Check availability again"));
+        again->setObjectName(QStringLiteral("checkAvailabilityButton"));
+        again->setFlat(true);
+        again->setStyleSheet(
+            QStringLiteral("QPushButton { color: #007aff; border: none; text-align: left; }"));
+        connect(again, &QPushButton::clicked, this,
+            [this] { runThen(m_model.refreshServiceAvailability(), this, [] {}); });
+        column->addWidget(again, 0, Qt::AlignLeft);
+    }
+    if (bar.showsThreeCharactersNote()) {
+        QLabel* note = label(CharacterActionBar::kThreeCharactersNote, 12);
+        note->setObjectName(QStringLiteral("threeCharactersNote"));
+        note->setAlignment(Qt::AlignLeft);
+        column->addWidget(note);
+    }
     return footer;
+}
+
+CharacterActionBar CharacterCreationWindow::actionBar() const
+{
+    CharacterActionInputs in;
+    in.requiresFreshPhoto = m_requiresFreshPhoto;
+    in.hasFreshPhoto = m_hasFreshPhoto;
+    in.adjusting = m_adjusting;
+    in.state = m_model.state();
+    in.hasPhoto = m_model.photo().has_value();
+    in.hasChanges = !m_model.changes().isEmpty();
+    in.busy = m_model.busy();
+    in.loaded = m_model.loaded();
+    in.availability = m_model.serviceAvailability();
+    return CharacterActionBar(std::move(in));
+}
+
+CharacterSavedSection CharacterCreationWindow::savedSection() const
+{
+    return CharacterSavedSection(m_model.state(), m_model.busy(), m_model.isServiceUsable(), m_compareID);
+}
+
+void CharacterCreationWindow::createAnotherCharacter()
+{
+    m_model.setPhoto(std::nullopt);
+    m_model.setChanges({});
+    m_hasFreshPhoto = false;
+    m_requiresFreshPhoto = true;
+    m_adjusting = false;
+    rebuild();
+}
+
+void CharacterCreationWindow::chooseDemoScreenshot()
+{
+    OpenPanelOptions options;
+    options.allowedTypes = { QStringLiteral("image/*") };
+    const std::optional<QStringList> chosen = m_intake.panels().openFiles(options, this);
+    if (!chosen || chosen->isEmpty())
+        return;
+    QImageReader reader(chosen->first());
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    m_demoScreenshot = image.isNull() ? std::nullopt : std::optional(image);
+    rebuild();
+}
+
+void CharacterCreationWindow::selectCharacter(const CharacterPackVersion& version)
+{
+    runThen(m_model.selectVersion(version), this, [] {});
+}
+
+void CharacterCreationWindow::setCompareID(std::optional<QString> id)
+{
+    m_compareID = std::move(id);
+    rebuild();
+}
+
+void CharacterCreationWindow::updateStickers()
+{
+    // The update goes on in the shared model after the window has gone.
+    runThen(m_model.updateStickers(), &m_model, [] {});
+    dismiss();
+}
+
+std::optional<QByteArray> CharacterCreationWindow::posePNG(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return std::nullopt;
+    return png;
+}
+
+void CharacterCreationWindow::insertPose(const CharacterPackImage& image)
+{
+    const auto loaded = m_model.images().constFind(image.assetID);
+    if (loaded == m_model.images().cend())
+        return;
+    const std::optional<QByteArray> png = posePNG(*loaded);
+    if (!png)
+        return;
+    if (m_onInsert)
+        m_onInsert(*png, image.pose);
+    dismiss();
+}
+
+void CharacterCreationWindow::chooseOptionValue(const QString& key, const QString& value)
+{
+    m_model.setChanges(chooseCharacterOptionValue(m_model.changes(), key, value));
+    rebuild();
+}
+
+void CharacterCreationWindow::redoPhotos()
+{
+    m_model.setSuggestionNote(std::nullopt);
+    restartAtGuidedPhotos();
+    rebuild();
+}
+
+void CharacterCreationWindow::cancelAdjustments()
+{
+    m_adjusting = false;
+    m_model.setChanges({});
+    m_model.setPhoto(std::nullopt);
+    rebuild();
+}
+
+void CharacterCreationWindow::useAnotherPhoto()
+{
+    m_intake.importPhoto(this);
+    if (m_model.photo())
+        m_adjusting = true;
+    rebuild();
+}
+
+void CharacterCreationWindow::adjustCharacter()
+{
+    m_adjusting = true;
+    rebuild();
 }
 
 void CharacterCreationWindow::generate(CharacterGenerationKind kind)
@@ -605,7 +1050,29 @@ void CharacterCreationWindow::continueGeneration()
 
 void CharacterCreationWindow::reject()
 {
-    closeWindow();
+    // Escape: the close button's action in the creation flow, the header's plain "Close" outside it.
+    if (conditions().isInCreationFlow())
+        closeWindow();
+    else
+        dismiss();
+}
+
+void CharacterCreationWindow::closeEvent(QCloseEvent* event)
+{
+    // The presenter closing the sheet (the editor no longer asks for it) only dismisses it: pausing a
+    // generation or deleting an unaccepted character is the user's close, from the window's own button,
+    // Escape or the window manager.
+    if (!event->spontaneous() && isVisible()) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CharacterCreationWindow::dismiss()
+{
+    QDialog::reject();
 }
 
 void CharacterCreationWindow::closeWindow()
@@ -614,7 +1081,7 @@ void CharacterCreationWindow::closeWindow()
     switch (now.closeAction()) {
     case CharacterOnboardingClose::discardSelected: {
         const CharacterPackVersion selected = *m_model.state().selectedVersion();
-        runThen(m_model.deleteVersion(selected), this, [this] { QDialog::reject(); });
+        runThen(m_model.deleteVersion(selected), this, [this] { dismiss(); });
         return;
     }
     case CharacterOnboardingClose::pauseAndClose:
@@ -623,7 +1090,7 @@ void CharacterCreationWindow::closeWindow()
     case CharacterOnboardingClose::close:
         break;
     }
-    QDialog::reject();
+    dismiss();
 }
 
 void CharacterCreationWindow::backToSetup()

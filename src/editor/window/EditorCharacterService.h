@@ -1,13 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace glimplet {
+
+// How the editor opens the character creation sheet: whether it starts by asking for a fresh photo, and
+// what takes a pose the user picks (its PNG bytes and pose name) into the screenshot.
+struct EditorCreationSheetRequest {
+    bool requiresFreshPhoto = true;
+    std::function<void(const QByteArray& png, const QString& pose)> onInsert;
+};
 
 // What the editor needs of the character library and its generation service: whether character creation
 // is available (checked and re-checked by the editor while it is not), and deleting a saved character.
@@ -31,9 +40,10 @@ public:
     virtual QStringList savedCharacterIDs() const = 0;
     // A new character creation sheet over `parent`, or null when there is none to offer (the editor then
     // shows a stand-in).
-    virtual QDialog* makeCreationSheet(QWidget* parent)
+    virtual QDialog* makeCreationSheet(QWidget* parent, EditorCreationSheetRequest request)
     {
         Q_UNUSED(parent);
+        Q_UNUSED(request);
         return nullptr;
     }
 

@@ -269,7 +269,12 @@ QDialog* EditorView::makeSheet(int index)
 {
     switch (index) {
     case 0:
-        if (QDialog* sheet = m_services.characters.makeCreationSheet(this))
+        if (QDialog* sheet = m_services.characters.makeCreationSheet(this,
+                { m_model->state().avatarCaptureStartsFresh,
+                    [model = QPointer(m_model)](const QByteArray& png, const QString& pose) {
+                        if (model)
+                            model->insertCharacterImage(png, pose);
+                    } }))
             return sheet;
         return new EditorPlaceholderSheet(
             QStringLiteral("characterCreationSheet"), QStringLiteral("Create your character"), this);

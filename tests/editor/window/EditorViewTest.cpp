@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "editor/canvas/CompositionView.h"
 #include "editor/model/EditorStylePreferences.h"
+#include "editor/model/StickerLayer.h"
 #include "editor/window/CanvasColumn.h"
 #include "editor/window/EditorHintOverlay.h"
 #include "editor/window/EditorSidebarColumn.h"
@@ -166,6 +167,24 @@ TEST_F(EditorViewTest, AlertsComeUpFromTheStateAndClearIt)
     ASSERT_TRUE(EditorHarness::waitUntil([&] { return !harness.alerts.shown.isEmpty(); }));
     EXPECT_EQ(harness.alerts.shown.first().messageText, QStringLiteral("Review redactions before sharing"));
     EXPECT_FALSE(view->model().state().showingRedactionReviewNotice);
+}
+
+TEST_F(EditorViewTest, TheCharacterSheetStartsAsAskedAndItsPoseBecomesASticker)
+{
+    view->model().update([](EditorViewState& s) {
+        s.avatarCaptureStartsFresh = false;
+        s.showingAvatarCapture = true;
+    });
+    ASSERT_EQ(harness.characters.sheetRequests.size(), 1U);
+    const EditorCreationSheetRequest& request = harness.characters.sheetRequests.front();
+    EXPECT_FALSE(request.requiresFreshPhoto);
+    ASSERT_TRUE(request.onInsert);
+    const qsizetype before = view->model().document().stickers().size();
+    request.onInsert(QByteArray("png bytes"), QStringLiteral("thumbs up"));
+    const QList<StickerLayer> stickers = view->model().document().stickers();
+    ASSERT_EQ(stickers.size(), before + 1);
+    EXPECT_EQ(stickers.last().name, QStringLiteral("My character \u00B7 thumbs up"));
+    EXPECT_EQ(stickers.last().imageData, std::optional(QByteArray("png bytes")));
 }
 
 TEST_F(EditorViewTest, SheetsComeUpWindowModalFromTheStateAndTheirDismissalClearsIt)
