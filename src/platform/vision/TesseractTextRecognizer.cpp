@@ -3,8 +3,10 @@
 #include "platform/log/Log.h"
 #include "platform/vision/TextBands.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <opencv2/core/utility.hpp>
@@ -155,12 +157,15 @@ namespace {
         return prepared;
     }
 
+    std::atomic<int> memoryReleased { 0 };
+
     // The freed memory of a recognition stays in the malloc arena of the thread that did it, and each
-    // worker thread has an arena of its own; hand it back to the system after each recognition and when
-    // an engine is unloaded, so what the process holds between captures stays flat.
+    // worker thread has an arena of its own; hand it back to the system once recognition goes quiet (see
+    // QuietRelease) and when an engine is unloaded, so what the process holds between captures stays flat.
     void releaseFreedMemory()
     {
         malloc_trim(0);
+        ++memoryReleased;
     }
 
     struct EngineDeleter {
@@ -306,6 +311,71 @@ namespace {
         return highest - lowest > kPanelStep;
     }
 
+    // Handing freed memory back walks every arena and costs a tenth of a recognition (70–130 ms for a
+    // full-HD screenshot), and the next recognition then faults the same pages in again. So it is done
+    // once recognition has been quiet for a moment, on the recogniser's threads, rather than after each
+    // image: a burst of captures or a redaction scan pays it once, after its last recognition. Without an
+    // application to time the quiet, it is done at once.
+    class QuietRelease {
+    public:
+        static constexpr int kQuietMilliseconds = 500;
+
+        static QuietRelease& shared()
+        {
+            // Never destroyed: a recognition may still end on a worker thread while the program ends.
+            static QuietRelease& release = *new QuietRelease;
+            return release;
+        }
+
+        void begin()
+        {
+            ++m_generation;
+            ++m_running;
+        }
+
+        void end()
+        {
+            const int generation = ++m_generation;
+            if (--m_running > 0)
+                return;
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application) {
+                releaseFreedMemory();
+                return;
+            }
+            // The timer lives on the application's thread, which has an event loop; it only starts the
+            // release, which runs on the recogniser's threads.
+            QMetaObject::invokeMethod(
+                application,
+                [this, generation, application] {
+                    QTimer::singleShot(kQuietMilliseconds, application, [this, generation] {
+                        if (!isQuietSince(generation))
+                            return;
+                        TesseractTextRecognizer::threadPool().start([this, generation] {
+                            if (isQuietSince(generation))
+                                releaseFreedMemory();
+                        });
+                    });
+                },
+                Qt::QueuedConnection);
+        }
+
+    private:
+        bool isQuietSince(int generation) const { return m_running.load() == 0 && m_generation.load() == generation; }
+
+        std::atomic<int> m_running { 0 };
+        std::atomic<int> m_generation { 0 };
+    };
+
+    // One recognition, for QuietRelease.
+    class RecognitionInFlight {
+    public:
+        RecognitionInFlight() { QuietRelease::shared().begin(); }
+        ~RecognitionInFlight() { QuietRelease::shared().end(); }
+        RecognitionInFlight(const RecognitionInFlight&) = delete;
+        RecognitionInFlight& operator=(const RecognitionInFlight&) = delete;
+    };
+
     bool hasLetterOrDigit(const QString& text)
     {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
@@ -438,6 +508,7 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
     if (image.isNull())
         return std::unexpected(TextRecognitionError { QStringLiteral("The image is empty.") });
     limitThreads();
+    const RecognitionInFlight inFlight;
     const EngineLease lease(model);
     tesseract::TessBaseAPI* engine = lease.get();
     if (!engine)
@@ -454,10 +525,8 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
         std::optional<QList<RecognizedLine>> read = readLines(*engine,
             band.height == image.height() ? image : image.copy(0, band.top, image.width(), band.height),
             minimumHeight);
-        if (!read) {
-            releaseFreedMemory();
+        if (!read)
             return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition failed.") });
-        }
         const qsizetype bandStart = lines.size();
         for (RecognizedLine& line : *read) {
             // A line touching a cut edge is read whole by the neighbouring band.
@@ -475,8 +544,12 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
         previousBandStart = bandStart;
     }
     sortIntoReadingOrder(lines);
-    releaseFreedMemory();
     return lines;
+}
+
+int TesseractTextRecognizer::memoryReleases()
+{
+    return memoryReleased.load();
 }
 
 int TesseractTextRecognizer::enginesLoaded()

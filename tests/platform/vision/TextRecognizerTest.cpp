@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -353,6 +354,23 @@ TEST(TesseractTextRecognizer, theNextRecognitionFindsAnEngineLoadedOnAnyThread)
         reader.join();
     }
     EXPECT_EQ(TesseractTextRecognizer::enginesLoaded(), loaded);
+}
+
+// Handing freed memory back costs about a tenth of a recognition: recognitions back to back do not pay
+// it between them, and it follows once, when recognition has gone quiet.
+TEST(TesseractTextRecognizer, handsFreedMemoryBackOnceRecognitionGoesQuiet)
+{
+    const QImage image = drawLines(kInterfaceLines.mid(0, 1), Qt::white, Qt::black);
+    ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
+    int released = TesseractTextRecognizer::memoryReleases();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TesseractTextRecognizer::memoryReleases() > released; }, 10'000));
+    released = TesseractTextRecognizer::memoryReleases();
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
+    EXPECT_EQ(TesseractTextRecognizer::memoryReleases(), released);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TesseractTextRecognizer::memoryReleases() > released; }, 10'000));
+    EXPECT_EQ(TesseractTextRecognizer::memoryReleases(), released + 1);
 }
 
 TEST(TesseractTextRecognizer, recognisesAwayFromTheMainThreadAndResumesOnIt)
