@@ -2,8 +2,13 @@
 
 #include "platform/log/Log.h"
 
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 #include <optional>
@@ -28,26 +33,103 @@ constexpr int kProfileNeighbours = 5;
 // A profile face that overlaps a face already found by this share of the smaller box is the same face.
 constexpr double kSameFaceOverlap = 0.3;
 
-struct Classifiers {
-    cv::CascadeClassifier frontal;
-    cv::CascadeClassifier profile;
-};
+using Classifier = std::unique_ptr<cv::CascadeClassifier>;
 
-// Classifiers hold per-detection scratch state, so every thread has its own pair.
-Classifiers* classifiersForThisThread()
-{
-    thread_local std::optional<Classifiers> classifiers;
-    thread_local bool failed = false;
-    if (classifiers || failed)
-        return classifiers ? &*classifiers : nullptr;
-    Classifiers loaded;
-    if (!loaded.frontal.load(kFrontalCascade) || !loaded.profile.load(kProfileCascade)) {
-        qCWarning(logPlatform) << "OpenCV could not load its face cascades from /usr/share/opencv4";
-        failed = true;
+// Loaded classifiers that no pass is using. A classifier holds the scratch state of the detection it
+// runs, so each pass takes one of its own; they outlive the threads that used them, so a cascade loads
+// once rather than once per thread. A cascade that failed to load is not tried again.
+class IdleClassifiers {
+public:
+    static IdleClassifiers& shared()
+    {
+        // Never destroyed: a detection may still run on a worker thread while the program ends.
+        static IdleClassifiers& classifiers = *new IdleClassifiers;
+        return classifiers;
+    }
+
+    // An idle classifier of `cascade`, else a newly loaded one; null when it will not load.
+    Classifier take(const char* cascade)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_failed)
+                return nullptr;
+            const auto idle = std::find_if(
+                m_idle.begin(), m_idle.end(), [&](const Shelved& shelved) { return shelved.cascade == cascade; });
+            if (idle != m_idle.end()) {
+                Classifier taken = std::move(idle->classifier);
+                m_idle.erase(idle);
+                return taken;
+            }
+        }
+        auto loaded = std::make_unique<cv::CascadeClassifier>();
+        if (loaded->load(cascade))
+            return loaded;
+        qCWarning(logPlatform) << "OpenCV could not load its face cascade" << cascade;
+        const std::lock_guard lock(m_mutex);
+        m_failed = true;
         return nullptr;
     }
-    classifiers.emplace(std::move(loaded));
-    return &*classifiers;
+
+    // A detection uses at most one frontal and two profile classifiers at once; as many stay loaded.
+    void giveBack(const char* cascade, Classifier classifier)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto shelved = std::count_if(
+            m_idle.begin(), m_idle.end(), [&](const Shelved& idle) { return idle.cascade == cascade; });
+        if (shelved < kKeptPerCascade)
+            m_idle.push_back({ cascade, std::move(classifier) });
+    }
+
+private:
+    static constexpr std::ptrdiff_t kKeptPerCascade = 2;
+    struct Shelved {
+        const char* cascade;
+        Classifier classifier;
+    };
+    std::mutex m_mutex;
+    std::vector<Shelved> m_idle;
+    bool m_failed = false;
+};
+
+// The classifier of one cascade for the length of one pass.
+class ClassifierLease {
+public:
+    explicit ClassifierLease(const char* cascade)
+        : m_cascade(cascade)
+        , m_classifier(IdleClassifiers::shared().take(cascade))
+    { }
+    ~ClassifierLease()
+    {
+        if (m_classifier)
+            IdleClassifiers::shared().giveBack(m_cascade, std::move(m_classifier));
+    }
+    ClassifierLease(const ClassifierLease&) = delete;
+    ClassifierLease& operator=(const ClassifierLease&) = delete;
+
+    cv::CascadeClassifier* get() const { return m_classifier.get(); }
+
+private:
+    const char* m_cascade;
+    Classifier m_classifier;
+};
+
+// The two profile passes run beside the frontal one, each on a thread of this pool: the three take about
+// as long as each other, so a detection takes about a third of the time on a machine with cores to spare.
+// Two threads at most, gone after half a minute idle. OpenCV's own loops stay on the calling thread: its
+// worker pool would keep a thread per core (each with its memory) for the life of the program.
+QThreadPool& profilePool()
+{
+    static QThreadPool pool;
+    static std::once_flag configured;
+    std::call_once(configured, [] {
+        cv::setNumThreads(1);
+        pool.setObjectName(QStringLiteral("FaceDetection"));
+        pool.setMaxThreadCount(2);
+        pool.setExpiryTimeout(30'000);
+        pool.setThreadPriority(QThread::LowPriority);
+    });
+    return pool;
 }
 
 std::vector<cv::Rect> detect(cv::CascadeClassifier& classifier, const cv::Mat& grey, int neighbours)
@@ -70,23 +152,42 @@ FaceDetectionResult CascadeFaceDetector::detectNow(const QImage& image)
 {
     if (image.isNull())
         return std::unexpected(FaceDetectionError { QStringLiteral("The image is empty.") });
-    Classifiers* classifiers = classifiersForThisThread();
-    if (!classifiers)
-        return std::unexpected(FaceDetectionError { QStringLiteral("Face detection is not available.") });
+    QThreadPool& pool = profilePool();
 
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     const cv::Mat pixels(grey.height(), grey.width(), CV_8UC1, const_cast<uchar*>(grey.constBits()),
         static_cast<size_t>(grey.bytesPerLine()));
 
-    std::vector<cv::Rect> faces = detect(classifiers->frontal, pixels, kFrontalNeighbours);
+    // One pass of a cascade; nullopt when the cascade will not load.
+    const auto pass = [](const char* cascade, const cv::Mat& pixels,
+                          int neighbours) -> std::optional<std::vector<cv::Rect>> {
+        const ClassifierLease classifier(cascade);
+        if (!classifier.get())
+            return std::nullopt;
+        return detect(*classifier.get(), pixels, neighbours);
+    };
     // The profile cascade knows faces turned one way; the mirrored image shows it the other way.
-    std::vector<cv::Rect> profiles = detect(classifiers->profile, pixels, kProfileNeighbours);
-    cv::Mat mirrored;
-    cv::flip(pixels, mirrored, 1);
-    for (cv::Rect box : detect(classifiers->profile, mirrored, kProfileNeighbours)) {
-        box.x = pixels.cols - box.x - box.width;
-        profiles.push_back(box);
-    }
+    QFuture<std::optional<std::vector<cv::Rect>>> turnedOneWay
+        = QtConcurrent::run(&pool, pass, kProfileCascade, pixels, kProfileNeighbours);
+    QFuture<std::optional<std::vector<cv::Rect>>> turnedTheOtherWay = QtConcurrent::run(&pool, [&] {
+        cv::Mat mirrored;
+        cv::flip(pixels, mirrored, 1);
+        std::optional<std::vector<cv::Rect>> found = pass(kProfileCascade, mirrored, kProfileNeighbours);
+        if (found) {
+            for (cv::Rect& box : *found)
+                box.x = pixels.cols - box.x - box.width;
+        }
+        return found;
+    });
+    std::optional<std::vector<cv::Rect>> frontal = pass(kFrontalCascade, pixels, kFrontalNeighbours);
+    const std::optional<std::vector<cv::Rect>> profilesOneWay = turnedOneWay.result();
+    const std::optional<std::vector<cv::Rect>> profilesOtherWay = turnedTheOtherWay.result();
+    if (!frontal || !profilesOneWay || !profilesOtherWay)
+        return std::unexpected(FaceDetectionError { QStringLiteral("Face detection is not available.") });
+
+    std::vector<cv::Rect> faces = std::move(*frontal);
+    std::vector<cv::Rect> profiles = *profilesOneWay;
+    profiles.insert(profiles.end(), profilesOtherWay->begin(), profilesOtherWay->end());
     for (const cv::Rect& profile : profiles) {
         if (std::none_of(
                 faces.begin(), faces.end(), [&](const cv::Rect& face) { return sameFace(face, profile); }))

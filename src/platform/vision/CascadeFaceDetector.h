@@ -7,7 +7,7 @@
 namespace glimplet {
 
 // Face detection with OpenCV's boosted cascades: frontal faces, and faces in profile turned either way.
-// Each thread keeps its own classifiers, loaded the first time that thread detects something.
+// The cascades load once; the two profile passes run beside the frontal one on two threads of their own.
 class CascadeFaceDetector final {
 public:
     // Detects on the calling thread; meant for callers that already run away from the main thread.
