@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <time.h>
 #include <vector>
 
 namespace glimplet {
@@ -19,6 +20,14 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The whole process's processor time: the face step runs on several threads.
+double processMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -27,7 +36,8 @@ double median(std::vector<double> values)
 }
 
 // The three side by side in every round, so a busy machine slows all of them alike; the counters are each
-// one's median time and the median of the rounds' ratios of the scan to the text step alone.
+// one's median time and the median of the rounds' ratios of the scan to the text step alone, on the clock
+// and in the processor time the process spent (what a loaded machine changes least).
 void BM_SideBySide1920x1080(benchmark::State& state)
 {
     const QImage image = bench::mailScreenshot();
@@ -35,20 +45,24 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     // Engines, cascades and the name list load once before the clock runs.
     (void)detector.detectRedactionRegions(image);
 
-    std::vector<double> textTimes, faceTimes, scanTimes, ratios;
+    std::vector<double> textTimes, faceTimes, scanTimes, ratios, cpuRatios;
     qsizetype lines = 0, regions = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = processMilliseconds();
         const TextRecognitionResult text = TesseractTextRecognizer::recognizeNow(image);
         textTimes.push_back(millisecondsSince(start));
+        const double textCpu = processMilliseconds() - cpuStart;
 
         start = std::chrono::steady_clock::now();
         const FaceDetectionResult faces = CascadeFaceDetector::detectNow(image);
         faceTimes.push_back(millisecondsSince(start));
 
         start = std::chrono::steady_clock::now();
+        cpuStart = processMilliseconds();
         const RedactionDetectionResult scan = detector.detectRedactionRegions(image);
         scanTimes.push_back(millisecondsSince(start));
+        cpuRatios.push_back((processMilliseconds() - cpuStart) / textCpu);
 
         if (!text || !faces || !scan) {
             state.SkipWithError("an engine failed");
@@ -62,6 +76,7 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     state.counters["facesMs"] = median(faceTimes);
     state.counters["scanMs"] = median(scanTimes);
     state.counters["scanRatio"] = median(ratios);
+    state.counters["scanCpuRatio"] = median(cpuRatios);
     state.counters["lines"] = double(lines);
     state.counters["regions"] = double(regions);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
+#include <time.h>
 
 namespace glimplet {
 namespace {
@@ -128,6 +129,14 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The calling thread's processor time: on a loaded machine it varies far less than the clock on the wall.
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -136,7 +145,8 @@ double median(std::vector<double> values)
 }
 
 // The three side by side in every iteration, so a busy machine slows all of them alike; the counters are
-// each one's median time and the medians of the rounds' ratios to plain Tesseract.
+// each one's median time and the medians of the rounds' ratios to plain Tesseract; the recogniser's ratio
+// is also given in processor time (plain Tesseract and the recogniser both run on the calling thread).
 void BM_SideBySide1920x1080(benchmark::State& state)
 {
     const QImage& image = fixture().image;
@@ -153,16 +163,20 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     (void)TesseractTextRecognizer::recognizeNow(image);
     (void)recogniseThroughService(service, image);
 
-    std::vector<double> plainTimes, recognizerTimes, serviceTimes, recognizerRatios, serviceRatios;
+    std::vector<double> plainTimes, recognizerTimes, serviceTimes, recognizerRatios, serviceRatios, cpuRatios;
     QStringList plainWords, recognizerWords, serviceWords;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = threadMilliseconds();
         plainWords = plain.read(rgb);
         plainTimes.push_back(millisecondsSince(start));
+        const double plainCpu = threadMilliseconds() - cpuStart;
 
         start = std::chrono::steady_clock::now();
+        cpuStart = threadMilliseconds();
         const TextRecognitionResult lines = TesseractTextRecognizer::recognizeNow(image);
         recognizerTimes.push_back(millisecondsSince(start));
+        cpuRatios.push_back((threadMilliseconds() - cpuStart) / plainCpu);
         if (!lines) {
             state.SkipWithError(lines.error().message.toStdString().c_str());
             return;
@@ -185,6 +199,7 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     state.counters["serviceMs"] = median(serviceTimes);
     state.counters["recognizerRatio"] = median(recognizerRatios);
     state.counters["serviceRatio"] = median(serviceRatios);
+    state.counters["recognizerCpuRatio"] = median(cpuRatios);
     state.counters["tesseractMailWords"] = double(mailWordsAmong(plainWords));
     state.counters["recognizerMailWords"] = double(mailWordsAmong(recognizerWords));
     state.counters["serviceMailWords"] = double(mailWordsAmong(serviceWords));
