@@ -7,33 +7,11 @@
 #include "platform/vision/CascadeFaceDetector.h"
 #include "platform/vision/TesseractTextRecognizer.h"
 
-#include <algorithm>
 #include <chrono>
-#include <time.h>
 #include <vector>
 
 namespace glimplet {
 namespace {
-
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The whole process's processor time: the face step runs on several threads.
-double processMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // The three side by side in every round, so a busy machine slows all of them alike; the counters are each
 // one's median time and the median of the rounds' ratios of the scan to the text step alone, on the clock
@@ -49,20 +27,20 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     qsizetype lines = 0, regions = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        double cpuStart = processMilliseconds();
+        double cpuStart = bench::processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const TextRecognitionResult text = TesseractTextRecognizer::recognizeNow(image);
-        textTimes.push_back(millisecondsSince(start));
-        const double textCpu = processMilliseconds() - cpuStart;
+        textTimes.push_back(bench::millisecondsSince(start));
+        const double textCpu = bench::processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
 
         start = std::chrono::steady_clock::now();
         const FaceDetectionResult faces = CascadeFaceDetector::detectNow(image);
-        faceTimes.push_back(millisecondsSince(start));
+        faceTimes.push_back(bench::millisecondsSince(start));
 
         start = std::chrono::steady_clock::now();
-        cpuStart = processMilliseconds();
+        cpuStart = bench::processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         const RedactionDetectionResult scan = detector.detectRedactionRegions(image);
-        scanTimes.push_back(millisecondsSince(start));
-        cpuRatios.push_back((processMilliseconds() - cpuStart) / textCpu);
+        scanTimes.push_back(bench::millisecondsSince(start));
+        cpuRatios.push_back((bench::processorMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / textCpu);
 
         if (!text || !faces || !scan) {
             state.SkipWithError("an engine failed");
@@ -72,11 +50,11 @@ void BM_SideBySide1920x1080(benchmark::State& state)
         regions = scan->size();
         ratios.push_back(scanTimes.back() / textTimes.back());
     }
-    state.counters["textMs"] = median(textTimes);
-    state.counters["facesMs"] = median(faceTimes);
-    state.counters["scanMs"] = median(scanTimes);
-    state.counters["scanRatio"] = median(ratios);
-    state.counters["scanCpuRatio"] = median(cpuRatios);
+    state.counters["textMs"] = bench::median(textTimes);
+    state.counters["facesMs"] = bench::median(faceTimes);
+    state.counters["scanMs"] = bench::median(scanTimes);
+    state.counters["scanRatio"] = bench::median(ratios);
+    state.counters["scanCpuRatio"] = bench::median(cpuRatios);
     state.counters["lines"] = double(lines);
     state.counters["regions"] = double(regions);
 }

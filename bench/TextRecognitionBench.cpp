@@ -11,7 +11,6 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QThreadPool>
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <omp.h>
@@ -19,7 +18,6 @@
 #include <vector>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
-#include <time.h>
 
 namespace glimplet {
 namespace {
@@ -124,26 +122,6 @@ std::expected<TextAnalysis, OCRTextRecognitionError> recogniseThroughService(
     return std::move(*result);
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The calling thread's processor time: on a loaded machine it varies far less than the clock on the wall.
-double threadMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The three side by side in every iteration, so a busy machine slows all of them alike; the counters are
 // each one's median time and the medians of the rounds' ratios to plain Tesseract; the recogniser's ratio
 // is also given in processor time (plain Tesseract and the recogniser both run on the calling thread).
@@ -167,16 +145,16 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     QStringList plainWords, recognizerWords, serviceWords;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        double cpuStart = threadMilliseconds();
+        double cpuStart = bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         plainWords = plain.read(rgb);
-        plainTimes.push_back(millisecondsSince(start));
-        const double plainCpu = threadMilliseconds() - cpuStart;
+        plainTimes.push_back(bench::millisecondsSince(start));
+        const double plainCpu = bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
 
         start = std::chrono::steady_clock::now();
-        cpuStart = threadMilliseconds();
+        cpuStart = bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const TextRecognitionResult lines = TesseractTextRecognizer::recognizeNow(image);
-        recognizerTimes.push_back(millisecondsSince(start));
-        cpuRatios.push_back((threadMilliseconds() - cpuStart) / plainCpu);
+        recognizerTimes.push_back(bench::millisecondsSince(start));
+        cpuRatios.push_back((bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / plainCpu);
         if (!lines) {
             state.SkipWithError(lines.error().message.toStdString().c_str());
             return;
@@ -185,7 +163,7 @@ void BM_SideBySide1920x1080(benchmark::State& state)
 
         start = std::chrono::steady_clock::now();
         const auto analysis = recogniseThroughService(service, image);
-        serviceTimes.push_back(millisecondsSince(start));
+        serviceTimes.push_back(bench::millisecondsSince(start));
         if (!analysis) {
             state.SkipWithError(analysis.error().message.toStdString().c_str());
             return;
@@ -194,12 +172,12 @@ void BM_SideBySide1920x1080(benchmark::State& state)
         recognizerRatios.push_back(recognizerTimes.back() / plainTimes.back());
         serviceRatios.push_back(serviceTimes.back() / plainTimes.back());
     }
-    state.counters["tesseractMs"] = median(plainTimes);
-    state.counters["recognizerMs"] = median(recognizerTimes);
-    state.counters["serviceMs"] = median(serviceTimes);
-    state.counters["recognizerRatio"] = median(recognizerRatios);
-    state.counters["serviceRatio"] = median(serviceRatios);
-    state.counters["recognizerCpuRatio"] = median(cpuRatios);
+    state.counters["tesseractMs"] = bench::median(plainTimes);
+    state.counters["recognizerMs"] = bench::median(recognizerTimes);
+    state.counters["serviceMs"] = bench::median(serviceTimes);
+    state.counters["recognizerRatio"] = bench::median(recognizerRatios);
+    state.counters["serviceRatio"] = bench::median(serviceRatios);
+    state.counters["recognizerCpuRatio"] = bench::median(cpuRatios);
     state.counters["tesseractMailWords"] = double(mailWordsAmong(plainWords));
     state.counters["recognizerMailWords"] = double(mailWordsAmong(recognizerWords));
     state.counters["serviceMailWords"] = double(mailWordsAmong(serviceWords));
