@@ -33,86 +33,29 @@ constexpr int kProfileNeighbours = 5;
 // A profile face that overlaps a face already found by this share of the smaller box is the same face.
 constexpr double kSameFaceOverlap = 0.3;
 
-using Classifier = std::unique_ptr<cv::CascadeClassifier>;
-
-// Loaded classifiers that no pass is using. A classifier holds the scratch state of the detection it
-// runs, so each pass takes one of its own; they outlive the threads that used them, so a cascade loads
-// once rather than once per thread. A cascade that failed to load is not tried again.
-class IdleClassifiers {
-public:
-    static IdleClassifiers& shared()
-    {
-        // Never destroyed: a detection may still run on a worker thread while the program ends.
-        static IdleClassifiers& classifiers = *new IdleClassifiers;
-        return classifiers;
-    }
-
-    // An idle classifier of `cascade`, else a newly loaded one; null when it will not load.
-    Classifier take(const char* cascade)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_failed)
-                return nullptr;
-            const auto idle = std::find_if(
-                m_idle.begin(), m_idle.end(), [&](const Shelved& shelved) { return shelved.cascade == cascade; });
-            if (idle != m_idle.end()) {
-                Classifier taken = std::move(idle->classifier);
-                m_idle.erase(idle);
-                return taken;
-            }
-        }
-        auto loaded = std::make_unique<cv::CascadeClassifier>();
-        if (loaded->load(cascade))
-            return loaded;
-        qCWarning(logPlatform) << "OpenCV could not load its face cascade" << cascade;
-        const std::lock_guard lock(m_mutex);
-        m_failed = true;
-        return nullptr;
-    }
-
-    // A detection uses at most one frontal and two profile classifiers at once; as many stay loaded.
-    void giveBack(const char* cascade, Classifier classifier)
-    {
-        const std::lock_guard lock(m_mutex);
-        const auto shelved = std::count_if(
-            m_idle.begin(), m_idle.end(), [&](const Shelved& idle) { return idle.cascade == cascade; });
-        if (shelved < kKeptPerCascade)
-            m_idle.push_back({ cascade, std::move(classifier) });
-    }
-
-private:
-    static constexpr std::ptrdiff_t kKeptPerCascade = 2;
-    struct Shelved {
+// The classifier of `cascade` for this thread, loaded the first time this thread uses it; null when it
+// will not load. A classifier holds the scratch state of the detection it runs (integral images of every
+// scale, tens of megabytes for a full-HD screenshot), so each thread has its own, and they go with the
+// thread: the threads of the pools that detect end after a spell idle, and their memory with them.
+cv::CascadeClassifier* classifierForThisThread(const char* cascade)
+{
+    struct Loaded {
         const char* cascade;
-        Classifier classifier;
+        std::unique_ptr<cv::CascadeClassifier> classifier; // null when it would not load
     };
-    std::mutex m_mutex;
-    std::vector<Shelved> m_idle;
-    bool m_failed = false;
-};
-
-// The classifier of one cascade for the length of one pass.
-class ClassifierLease {
-public:
-    explicit ClassifierLease(const char* cascade)
-        : m_cascade(cascade)
-        , m_classifier(IdleClassifiers::shared().take(cascade))
-    { }
-    ~ClassifierLease()
-    {
-        if (m_classifier)
-            IdleClassifiers::shared().giveBack(m_cascade, std::move(m_classifier));
+    thread_local std::vector<Loaded> loaded;
+    const auto known = std::find_if(
+        loaded.begin(), loaded.end(), [&](const Loaded& entry) { return entry.cascade == cascade; });
+    if (known != loaded.end())
+        return known->classifier.get();
+    auto made = std::make_unique<cv::CascadeClassifier>();
+    if (!made->load(cascade)) {
+        qCWarning(logPlatform) << "OpenCV could not load its face cascade" << cascade;
+        made.reset();
     }
-    ClassifierLease(const ClassifierLease&) = delete;
-    ClassifierLease& operator=(const ClassifierLease&) = delete;
-
-    cv::CascadeClassifier* get() const { return m_classifier.get(); }
-
-private:
-    const char* m_cascade;
-    Classifier m_classifier;
-};
+    loaded.push_back({ cascade, std::move(made) });
+    return loaded.back().classifier.get();
+}
 
 // The two profile passes run beside the frontal one, each on a thread of this pool: the three take about
 // as long as each other, so a detection takes about a third of the time on a machine with cores to spare.
@@ -161,10 +104,10 @@ FaceDetectionResult CascadeFaceDetector::detectNow(const QImage& image)
     // One pass of a cascade; nullopt when the cascade will not load.
     const auto pass = [](const char* cascade, const cv::Mat& pixels,
                           int neighbours) -> std::optional<std::vector<cv::Rect>> {
-        const ClassifierLease classifier(cascade);
-        if (!classifier.get())
+        cv::CascadeClassifier* classifier = classifierForThisThread(cascade);
+        if (!classifier)
             return std::nullopt;
-        return detect(*classifier.get(), pixels, neighbours);
+        return detect(*classifier, pixels, neighbours);
     };
     // The profile cascade knows faces turned one way; the mirrored image shows it the other way.
     QFuture<std::optional<std::vector<cv::Rect>>> turnedOneWay

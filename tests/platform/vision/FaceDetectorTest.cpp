@@ -99,8 +99,8 @@ TEST(CascadeFaceDetector, findsNoFaceInTextPanelsOrAFeaturelessHead)
     }
 }
 
-// Loaded cascades are shared between detections and each detection runs passes on other threads: several
-// detections at once each find what one finds alone.
+// Each detection runs two of its passes on a shared pair of threads: several detections at once each find
+// what one finds alone.
 TEST(CascadeFaceDetector, detectionsAtOnceFindWhatOneFindsAlone)
 {
     QImage image = page(QSize(600, 400));
