@@ -7,7 +7,11 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <time.h>
+#include <vector>
 
 // What the benchmark programs share: a Qt application without a display, and screen-like content (lines
 // of text on a page, a gradient header and a photo-like block of noise), which is what scrolling captures
@@ -23,6 +27,29 @@ inline int runBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Milliseconds on the wall clock since `start`.
+inline double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time in milliseconds, of the calling thread (CLOCK_THREAD_CPUTIME_ID) or of the whole process
+// (CLOCK_PROCESS_CPUTIME_ID). On a loaded machine it varies far less than the wall clock.
+inline double processorMilliseconds(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The median of rounds measured side by side: single rounds on a loaded machine stray by a third and more.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Screen-like test content

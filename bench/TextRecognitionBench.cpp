@@ -15,6 +15,7 @@
 #include <memory>
 #include <omp.h>
 #include <optional>
+#include <vector>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -121,13 +122,9 @@ std::expected<TextAnalysis, OCRTextRecognitionError> recogniseThroughService(
     return std::move(*result);
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The three side by side in every iteration, so a busy machine slows all of them alike; the counters are
-// each one's mean time and the ratios to plain Tesseract.
+// each one's median time and the medians of the rounds' ratios to plain Tesseract; the recogniser's ratio
+// is also given in processor time (plain Tesseract and the recogniser both run on the calling thread).
 void BM_SideBySide1920x1080(benchmark::State& state)
 {
     const QImage& image = fixture().image;
@@ -144,16 +141,20 @@ void BM_SideBySide1920x1080(benchmark::State& state)
     (void)TesseractTextRecognizer::recognizeNow(image);
     (void)recogniseThroughService(service, image);
 
-    double plainTime = 0, recognizerTime = 0, serviceTime = 0;
+    std::vector<double> plainTimes, recognizerTimes, serviceTimes, recognizerRatios, serviceRatios, cpuRatios;
     QStringList plainWords, recognizerWords, serviceWords;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         plainWords = plain.read(rgb);
-        plainTime += millisecondsSince(start);
+        plainTimes.push_back(bench::millisecondsSince(start));
+        const double plainCpu = bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
 
         start = std::chrono::steady_clock::now();
+        cpuStart = bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const TextRecognitionResult lines = TesseractTextRecognizer::recognizeNow(image);
-        recognizerTime += millisecondsSince(start);
+        recognizerTimes.push_back(bench::millisecondsSince(start));
+        cpuRatios.push_back((bench::processorMilliseconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / plainCpu);
         if (!lines) {
             state.SkipWithError(lines.error().message.toStdString().c_str());
             return;
@@ -162,19 +163,21 @@ void BM_SideBySide1920x1080(benchmark::State& state)
 
         start = std::chrono::steady_clock::now();
         const auto analysis = recogniseThroughService(service, image);
-        serviceTime += millisecondsSince(start);
+        serviceTimes.push_back(bench::millisecondsSince(start));
         if (!analysis) {
             state.SkipWithError(analysis.error().message.toStdString().c_str());
             return;
         }
         serviceWords = wordsOf(analysis->lines);
+        recognizerRatios.push_back(recognizerTimes.back() / plainTimes.back());
+        serviceRatios.push_back(serviceTimes.back() / plainTimes.back());
     }
-    const double n = double(state.iterations());
-    state.counters["tesseractMs"] = plainTime / n;
-    state.counters["recognizerMs"] = recognizerTime / n;
-    state.counters["serviceMs"] = serviceTime / n;
-    state.counters["recognizerRatio"] = recognizerTime / plainTime;
-    state.counters["serviceRatio"] = serviceTime / plainTime;
+    state.counters["tesseractMs"] = bench::median(plainTimes);
+    state.counters["recognizerMs"] = bench::median(recognizerTimes);
+    state.counters["serviceMs"] = bench::median(serviceTimes);
+    state.counters["recognizerRatio"] = bench::median(recognizerRatios);
+    state.counters["serviceRatio"] = bench::median(serviceRatios);
+    state.counters["recognizerCpuRatio"] = bench::median(cpuRatios);
     state.counters["tesseractMailWords"] = double(mailWordsAmong(plainWords));
     state.counters["recognizerMailWords"] = double(mailWordsAmong(recognizerWords));
     state.counters["serviceMailWords"] = double(mailWordsAmong(serviceWords));
@@ -185,7 +188,8 @@ void BM_SideBySide1920x1080(benchmark::State& state)
         return double(drawn);
     }();
 }
-BENCHMARK(BM_SideBySide1920x1080)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Nine rounds: a loaded machine slows single rounds by a third and more; the median of nine holds.
+BENCHMARK(BM_SideBySide1920x1080)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 } // namespace glimplet

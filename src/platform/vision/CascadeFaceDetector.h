@@ -7,7 +7,8 @@
 namespace glimplet {
 
 // Face detection with OpenCV's boosted cascades: frontal faces, and faces in profile turned either way.
-// Each thread keeps its own classifiers, loaded the first time that thread detects something.
+// The two profile passes run beside the frontal one on two threads of their own; each thread keeps the
+// classifiers it loaded while it lives.
 class CascadeFaceDetector final {
 public:
     // Detects on the calling thread; meant for callers that already run away from the main thread.

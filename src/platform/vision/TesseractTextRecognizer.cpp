@@ -3,8 +3,10 @@
 #include "platform/log/Log.h"
 #include "platform/vision/TextBands.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <opencv2/core/utility.hpp>
@@ -21,19 +23,21 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace glimplet {
 
 namespace {
 
-    // Screen text is small: 12–16 px letters have an x-height of 6–8 px, well below what the recogniser
-    // reads reliably, so images are enlarged twice unless that would pass the pixel budget. (Reading text
-    // of 16 px and more at its own size costs a quarter as much and reads as well, but on a rendered card
-    // it read the edges of a dark header as a word; choosing the scale per image needs more than the
-    // height of the glyphs.) The budget holds a full-HD screen at twice its size; the engine's working
-    // memory grows with the pixels it reads (several hundred megabytes for a tall capture read whole), and
-    // a larger screen has larger text.
+    // Screen text up to about 15 px (capitals and ascenders up to 11 px high) is below what the recogniser
+    // reads reliably: read as it is, lines lose words or gain stray quotes. An image whose tall glyphs are
+    // shorter than this is enlarged twice before reading; larger text is read as it is, which costs the
+    // engine a quarter of the pixels and reads every word just as well.
+    // Enlarging stops at the pixel budget: a full-HD screen at twice its size. The engine's working memory
+    // grows with the pixels it reads (several hundred megabytes for a tall capture read whole), and a
+    // larger screen has larger text.
     constexpr double kUpscale = 2.0;
+    constexpr double kSmallGlyphHeight = 12;
     constexpr double kMaxPreparedPixels = 9.0e6;
     // A line whose box comes this close to a band's inner edge may be cut; the neighbouring band reads it.
     constexpr double kBandEdgeMargin = 2.0;
@@ -44,11 +48,44 @@ namespace {
     constexpr double kNoiseFloor = 8.0;
     // Icons and control edges come out as words of very low confidence; real words score far higher.
     constexpr float kMinimumWordConfidence = 0.60f;
+    // The antialiased rim of a rounded panel differs from the background beside it as much as a letter
+    // does, and read at its own size it can come out as a word of middling confidence ("Va" over a dark
+    // header's corner). Such a "word" lies across the edge between two panels, where the background
+    // itself steps by far more than under any line of text; below this confidence a word whose box holds
+    // such a step is taken for the edge it is.
+    constexpr float kSureWordConfidence = 0.80f;
+    constexpr int kPanelStep = 64;
 
     struct PreparedImage {
         cv::Mat pixels; // 8-bit grey, dark text on white
         double scale = 1;
+        cv::Mat background; // the local background of each pixel, before enlarging
+        double backgroundScale = 1; // its pixels per pixel of the image
     };
+
+    // The height of the page's tall glyphs (capitals, ascenders, digits): the upper quartile of the heights
+    // of its dark blobs shaped like letters (taller than a dot, not much wider than tall, shorter than a
+    // picture); letters without ascenders make up the lower half. 0 when there are none.
+    double tallGlyphHeight(const cv::Mat& page)
+    {
+        cv::Mat ink;
+        cv::threshold(page, ink, 160, 255, cv::THRESH_BINARY_INV);
+        cv::Mat labels, stats, centroids;
+        const int count = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8, CV_32S);
+        std::vector<int> heights;
+        heights.reserve(size_t(count));
+        for (int i = 1; i < count; ++i) {
+            const int height = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+            const int width = stats.at<int>(i, cv::CC_STAT_WIDTH);
+            if (height >= 4 && height <= 80 && width <= 2 * height)
+                heights.push_back(height);
+        }
+        if (heights.empty())
+            return 0;
+        const auto upper = heights.begin() + std::ptrdiff_t(heights.size() * 3 / 4);
+        std::nth_element(heights.begin(), upper, heights.end());
+        return *upper;
+    }
 
     // The image in 8-bit grey. Screenshots come as 32-bit pixels, which OpenCV converts many times faster
     // than QImage does; other formats go through QImage.
@@ -75,9 +112,8 @@ namespace {
     // and noise floor applied and inverted: dark ink on a white page. One pass writes the page from the
     // image and its background: every large intermediate image costs more in fresh memory than in
     // arithmetic.
-    cv::Mat pageFrom(const cv::Mat& source)
+    cv::Mat pageFrom(const cv::Mat& source, cv::Mat& background)
     {
-        cv::Mat background;
         cv::medianBlur(source, background, kBackgroundWindow);
         std::array<uchar, 256> ink; // distance → page value
         for (int d = 0; d < 256; ++d)
@@ -104,11 +140,15 @@ namespace {
         const double budget = std::sqrt(kMaxPreparedPixels / pixels);
         if (budget < 1.0)
             cv::resize(cv::Mat(source), source, cv::Size(), budget, budget, cv::INTER_AREA);
-        const cv::Mat page = pageFrom(source);
-
-        const double scale = std::min(budget, kUpscale);
-
         PreparedImage prepared;
+        const cv::Mat page = pageFrom(source, prepared.background);
+        prepared.backgroundScale = std::min(budget, 1.0);
+
+        double scale = std::min(budget, 1.0);
+        const double glyphHeight = tallGlyphHeight(page);
+        if (glyphHeight > 0 && glyphHeight < kSmallGlyphHeight)
+            scale = std::min(budget, kUpscale);
+
         prepared.scale = scale;
         if (scale > 1.0)
             cv::resize(page, prepared.pixels, cv::Size(), scale, scale, cv::INTER_CUBIC);
@@ -117,12 +157,15 @@ namespace {
         return prepared;
     }
 
+    std::atomic<int> memoryReleased { 0 };
+
     // The freed memory of a recognition stays in the malloc arena of the thread that did it, and each
-    // worker thread has an arena of its own; hand it back to the system after each recognition and when
-    // an engine is unloaded, so what the process holds between captures stays flat.
+    // worker thread has an arena of its own; hand it back to the system once recognition goes quiet (see
+    // QuietRelease) and when an engine is unloaded, so what the process holds between captures stays flat.
     void releaseFreedMemory()
     {
         malloc_trim(0);
+        ++memoryReleased;
     }
 
     struct EngineDeleter {
@@ -254,6 +297,85 @@ namespace {
         Engine m_engine;
     };
 
+    // Whether the background under `box` (in the image's pixels) steps from one panel to another.
+    bool liesAcrossPanelEdge(const PreparedImage& prepared, const QRectF& box)
+    {
+        const double s = prepared.backgroundScale;
+        const cv::Rect area = cv::Rect(int(std::floor(box.left() * s)), int(std::floor(box.top() * s)),
+                                  int(std::ceil(box.width() * s)) + 1, int(std::ceil(box.height() * s)) + 1)
+            & cv::Rect(0, 0, prepared.background.cols, prepared.background.rows);
+        if (area.empty())
+            return false;
+        double lowest = 0, highest = 0;
+        cv::minMaxLoc(prepared.background(area), &lowest, &highest);
+        return highest - lowest > kPanelStep;
+    }
+
+    // Handing freed memory back walks every arena and costs a tenth of a recognition (70–130 ms for a
+    // full-HD screenshot), and the next recognition then faults the same pages in again. So it is done
+    // once recognition has been quiet for a moment, on the recogniser's threads, rather than after each
+    // image: a burst of captures or a redaction scan pays it once, after its last recognition. Without an
+    // application to time the quiet, it is done at once.
+    class QuietRelease {
+    public:
+        static constexpr int kQuietMilliseconds = 500;
+
+        static QuietRelease& shared()
+        {
+            // Never destroyed: a recognition may still end on a worker thread while the program ends.
+            static QuietRelease& release = *new QuietRelease;
+            return release;
+        }
+
+        void begin()
+        {
+            ++m_generation;
+            ++m_running;
+        }
+
+        void end()
+        {
+            const int generation = ++m_generation;
+            if (--m_running > 0)
+                return;
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application) {
+                releaseFreedMemory();
+                return;
+            }
+            // The timer lives on the application's thread, which has an event loop; it only starts the
+            // release, which runs on the recogniser's threads.
+            QMetaObject::invokeMethod(
+                application,
+                [this, generation, application] {
+                    QTimer::singleShot(kQuietMilliseconds, application, [this, generation] {
+                        if (!isQuietSince(generation))
+                            return;
+                        TesseractTextRecognizer::threadPool().start([this, generation] {
+                            if (isQuietSince(generation))
+                                releaseFreedMemory();
+                        });
+                    });
+                },
+                Qt::QueuedConnection);
+        }
+
+    private:
+        bool isQuietSince(int generation) const { return m_running.load() == 0 && m_generation.load() == generation; }
+
+        std::atomic<int> m_running { 0 };
+        std::atomic<int> m_generation { 0 };
+    };
+
+    // One recognition, for QuietRelease.
+    class RecognitionInFlight {
+    public:
+        RecognitionInFlight() { QuietRelease::shared().begin(); }
+        ~RecognitionInFlight() { QuietRelease::shared().end(); }
+        RecognitionInFlight(const RecognitionInFlight&) = delete;
+        RecognitionInFlight& operator=(const RecognitionInFlight&) = delete;
+    };
+
     bool hasLetterOrDigit(const QString& text)
     {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
@@ -331,6 +453,8 @@ namespace {
                     RecognizedWord word = readWord(*iterator, prepared.scale);
                     if (word.text.isEmpty() || word.confidence < kMinimumWordConfidence)
                         continue;
+                    if (word.confidence < kSureWordConfidence && liesAcrossPanelEdge(prepared, word.box))
+                        continue;
                     line.text += (line.words.isEmpty() ? QString() : QStringLiteral(" ")) + word.text;
                     line.box = line.words.isEmpty() ? word.box : line.box.united(word.box);
                     confidenceSum += word.confidence;
@@ -384,6 +508,7 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
     if (image.isNull())
         return std::unexpected(TextRecognitionError { QStringLiteral("The image is empty.") });
     limitThreads();
+    const RecognitionInFlight inFlight;
     const EngineLease lease(model);
     tesseract::TessBaseAPI* engine = lease.get();
     if (!engine)
@@ -400,10 +525,8 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
         std::optional<QList<RecognizedLine>> read = readLines(*engine,
             band.height == image.height() ? image : image.copy(0, band.top, image.width(), band.height),
             minimumHeight);
-        if (!read) {
-            releaseFreedMemory();
+        if (!read)
             return std::unexpected(TextRecognitionError { QStringLiteral("Text recognition failed.") });
-        }
         const qsizetype bandStart = lines.size();
         for (RecognizedLine& line : *read) {
             // A line touching a cut edge is read whole by the neighbouring band.
@@ -421,8 +544,12 @@ TextRecognitionResult TesseractTextRecognizer::recognizeNow(
         previousBandStart = bandStart;
     }
     sortIntoReadingOrder(lines);
-    releaseFreedMemory();
     return lines;
+}
+
+int TesseractTextRecognizer::memoryReleases()
+{
+    return memoryReleased.load();
 }
 
 int TesseractTextRecognizer::enginesLoaded()

@@ -28,6 +28,10 @@ public:
     // How many engines this process has loaded (or tried to), for watching that they are reused.
     static int enginesLoaded();
 
+    // How often this process has handed the memory freed by recognitions back to the system: once
+    // recognition has been quiet for half a second, not after every image.
+    static int memoryReleases();
+
     // The threads that `recognize` runs on; a burst of captures queues here instead of spawning engines.
     static QThreadPool& threadPool();
 

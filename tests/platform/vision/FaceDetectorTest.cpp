@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace glimplet;
 
@@ -94,6 +96,33 @@ TEST(CascadeFaceDetector, findsNoFaceInTextPanelsOrAFeaturelessHead)
         const FaceDetectionResult result = CascadeFaceDetector::detectNow(image);
         ASSERT_TRUE(result.has_value());
         EXPECT_TRUE(result->isEmpty()) << result->size();
+    }
+}
+
+// Each detection runs two of its passes on a shared pair of threads: several detections at once each find
+// what one finds alone.
+TEST(CascadeFaceDetector, detectionsAtOnceFindWhatOneFindsAlone)
+{
+    QImage image = page(QSize(600, 400));
+    QPainter painter(&image);
+    drawFace(painter, QRectF(380, 20, 160, 160));
+    drawFace(painter, QRectF(40, 220, 120, 120));
+    painter.end();
+    const FaceDetectionResult alone = CascadeFaceDetector::detectNow(image);
+    ASSERT_TRUE(alone.has_value());
+    ASSERT_EQ(alone->size(), 2);
+
+    std::vector<FaceDetectionResult> atOnce(4);
+    std::vector<std::thread> detections;
+    for (FaceDetectionResult& result : atOnce)
+        detections.emplace_back([&] { result = CascadeFaceDetector::detectNow(image); });
+    for (std::thread& detection : detections)
+        detection.join();
+    for (const FaceDetectionResult& result : atOnce) {
+        ASSERT_TRUE(result.has_value());
+        ASSERT_EQ(result->size(), alone->size());
+        for (qsizetype i = 0; i < result->size(); ++i)
+            EXPECT_EQ(result->at(i).boundingBox, alone->at(i).boundingBox);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -134,6 +135,47 @@ TEST(TesseractTextRecognizer, readsMixedPanelsInReadingOrder)
     EXPECT_EQ(textsOf(result),
         QStringList({ "Checkout settings", "General", "Publishing", "Choose what happens after checkout.",
             "Payments", "Save changes" }));
+}
+
+// Text of 18 px is read at its own size, where the antialiased rim of a rounded panel looks much like a
+// stroke of ink: cards with rounded dark headers and rounded buttons give their words and nothing else.
+TEST(TesseractTextRecognizer, roundedPanelsAroundLargeTextAddNoWords)
+{
+    struct Case {
+        const char* name;
+        QColor page;
+        QColor panel;
+        int radius;
+    };
+    const Case cases[] = {
+        { "dark header on a light page", QColor(242, 245, 250), QColor(41, 41, 41), 28 },
+        { "light card on a dark page", QColor(30, 30, 34), QColor(250, 250, 250), 20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(900, 420, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c.page);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(c.panel);
+        painter.drawRoundedRect(QRectF(60, 40, 780, 110), c.radius, c.radius);
+        painter.drawRoundedRect(QRectF(60, 250, 300, 90), c.radius, c.radius);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.setPen(c.page);
+        painter.drawText(QPoint(110, 102), QStringLiteral("Checkout settings"));
+        painter.drawText(QPoint(100, 302), QStringLiteral("Save changes"));
+        painter.setPen(c.panel);
+        painter.drawText(QPoint(110, 210), QStringLiteral("Choose what happens after a successful checkout."));
+        painter.end();
+
+        const TextRecognitionResult result = TesseractTextRecognizer::recognizeNow(image);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(textsOf(result),
+            QStringList({ "Checkout settings", "Choose what happens after a successful checkout.", "Save changes" }));
+    }
 }
 
 TEST(TesseractTextRecognizer, blankImagesHoldNoText)
@@ -312,6 +354,23 @@ TEST(TesseractTextRecognizer, theNextRecognitionFindsAnEngineLoadedOnAnyThread)
         reader.join();
     }
     EXPECT_EQ(TesseractTextRecognizer::enginesLoaded(), loaded);
+}
+
+// Handing freed memory back costs about a tenth of a recognition: recognitions back to back do not pay
+// it between them, and it follows once, when recognition has gone quiet.
+TEST(TesseractTextRecognizer, handsFreedMemoryBackOnceRecognitionGoesQuiet)
+{
+    const QImage image = drawLines(kInterfaceLines.mid(0, 1), Qt::white, Qt::black);
+    ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
+    int released = TesseractTextRecognizer::memoryReleases();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TesseractTextRecognizer::memoryReleases() > released; }, 10'000));
+    released = TesseractTextRecognizer::memoryReleases();
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(TesseractTextRecognizer::recognizeNow(image).has_value());
+    EXPECT_EQ(TesseractTextRecognizer::memoryReleases(), released);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TesseractTextRecognizer::memoryReleases() > released; }, 10'000));
+    EXPECT_EQ(TesseractTextRecognizer::memoryReleases(), released + 1);
 }
 
 TEST(TesseractTextRecognizer, recognisesAwayFromTheMainThreadAndResumesOnIt)
