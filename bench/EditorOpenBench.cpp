@@ -15,6 +15,9 @@
 #include "editor/window/EditorView.h"
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/EditorWindowController.h"
+#include "platform/dialogs/DialogFilePanels.h"
+#include "platform/pasteboard/ClipboardPasteboard.h"
+#include "platform/vision/TesseractTextRecognizer.h"
 #include "editor/window/FileRasterLoader.h"
 #include "platform/async/Clock.h"
 #include "platform/async/Timer.h"
@@ -51,6 +54,7 @@ public:
     bool isAvailable() const override { return false; }
     std::optional<QString> availabilityReason() const override { return std::nullopt; }
     QCoro::Task<> deleteCharacter(QString) override { co_return; }
+    QStringList savedCharacterIDs() const override { return {}; }
 };
 
 // The first scan that follows the load is measured on its own (RedactionScanBench); here it finds nothing.
@@ -72,13 +76,14 @@ struct Editors {
     FileRasterLoader rasters;
     NoScans detector;
     NoCharacters characters;
+    TesseractTextRecognizer recognizer; // loads no engine until text is read
     EditorProjectStore store;
     AppSettings settings { defaults };
 
     EditorServices services()
     {
         return { usage, alerts, defaults, recipes, Timer::system(), rasters, detector, characters,
-            Clock::system() };
+            Clock::system(), recognizer, ClipboardPasteboard::general(), DialogFilePanels::shared() };
     }
     CaptureItem write(const QString& name, const QImage& image)
     {
