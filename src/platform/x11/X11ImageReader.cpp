@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/x11/X11Connection.h"
 
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -109,6 +111,46 @@ ScreenResult<QImage> X11ImageReader::read(
     return readPlain(drawable, area, depth, visual);
 }
 
+namespace {
+// Long enough for a series of captures to reuse one segment, short enough that a screenful does not
+// stay with an idle program.
+constexpr std::chrono::seconds kIdleRelease { 30 };
+}
+
+X11ImageReader::X11ImageReader(X11Connection& x11)
+    : m_x11(x11)
+    , m_idleRelease(std::make_unique<QTimer>())
+{
+    m_idleRelease->setSingleShot(true);
+    m_idleRelease->setInterval(kIdleRelease);
+    QObject::connect(m_idleRelease.get(), &QTimer::timeout, [this] {
+        releaseFreeSegments();
+        // A segment still held is looked at again later, once its picture may have gone.
+        if (!m_segments.empty())
+            m_idleRelease->start();
+    });
+}
+
+void X11ImageReader::setIdleRelease(std::chrono::milliseconds after)
+{
+    m_idleRelease->setInterval(after);
+}
+
+bool X11ImageReader::Segment::isFree() const
+{
+    return images.load(std::memory_order_acquire) == 0;
+}
+
+void X11ImageReader::releaseFreeSegments()
+{
+    std::erase_if(m_segments, [&](const std::shared_ptr<Segment>& s) {
+        if (!s->isFree())
+            return false;
+        detach(*s);
+        return true;
+    });
+}
+
 X11ImageReader::~X11ImageReader()
 {
     for (const auto& segment : m_segments)
@@ -131,20 +173,13 @@ void X11ImageReader::detach(const Segment& segment)
 std::shared_ptr<X11ImageReader::Segment> X11ImageReader::freeSegment(size_t size)
 {
     constexpr std::size_t kMostSegments = 2;
-    const auto isFree
-        = [](const std::shared_ptr<Segment>& s) { return s->images.load(std::memory_order_acquire) == 0; };
     for (const auto& segment : m_segments) {
-        if (segment->size >= size && isFree(segment))
+        if (segment->size >= size && segment->isFree())
             return segment;
     }
     // Make room: free segments that are too small go first, then the oldest held ones (their images keep
     // the memory until they go).
-    std::erase_if(m_segments, [&](const std::shared_ptr<Segment>& s) {
-        if (!isFree(s))
-            return false;
-        detach(*s);
-        return true;
-    });
+    releaseFreeSegments();
     while (m_segments.size() >= kMostSegments) {
         detach(*m_segments.front());
         m_segments.erase(m_segments.begin());
@@ -196,6 +231,9 @@ ScreenResult<QImage> X11ImageReader::readShared(
     XcbReply<xcb_generic_error_t> error(rawError);
     if (!reply)
         return std::unexpected(unreadable);
+    // A reader that works on a thread of its own (a recording's) lets go of its segments when it goes.
+    if (m_idleRelease->thread() == QThread::currentThread())
+        m_idleRelease->start();
     // The image holds the segment until it goes; the count tells the next read to leave it alone.
     segment->images.fetch_add(1, std::memory_order_relaxed);
     auto* hold = new std::shared_ptr<Segment>(segment);

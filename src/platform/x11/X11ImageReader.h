@@ -6,10 +6,13 @@
 #include <QPoint>
 #include <QRect>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
 #include <xcb/xcb.h>
+
+class QTimer;
 
 namespace glimplet {
 
@@ -27,12 +30,11 @@ struct X11CursorImage {
 //
 // Through shared memory an image is the segment the server wrote into: no copy, and no fresh pages to fault
 // in. The segment belongs to that image while the image lives, on whatever thread it goes; the next read
-// reuses a segment only once no image holds it, so a picture never changes under its holder.
+// reuses a segment only once no image holds it, so a picture never changes under its holder. Segments no
+// image holds are let go after a while without reads, so an idle program does not keep a screenful.
 class X11ImageReader {
 public:
-    explicit X11ImageReader(X11Connection& x11)
-        : m_x11(x11)
-    { }
+    explicit X11ImageReader(X11Connection& x11);
     ~X11ImageReader();
     X11ImageReader(const X11ImageReader&) = delete;
     X11ImageReader& operator=(const X11ImageReader&) = delete;
@@ -47,8 +49,13 @@ public:
     // Shared memory is skipped after it failed once (a server in another IPC namespace cannot attach our
     // segments); tests turn it off to check the plain path.
     void setSharedMemoryEnabled(bool enabled) { m_shmEnabled = enabled; }
-    // How many shared-memory segments were made so far (each costs the server a page fault per page).
+    // How many shared-memory segments were made so far (each costs the server a page fault per page), and
+    // how many are kept for the next reads.
     int segmentsMade() const { return m_segmentsMade; }
+    int segmentsKept() const { return int(m_segments.size()); }
+    // Lets go of the segments no image holds; `after` this long without a read it happens by itself.
+    void releaseFreeSegments();
+    void setIdleRelease(std::chrono::milliseconds after);
 
 private:
     // A segment of shared memory that the server has attached, or had attached. Its memory goes when the
@@ -59,6 +66,7 @@ private:
         uint32_t id = 0;
         // Images made over this segment that are still alive.
         std::atomic<int> images = 0;
+        bool isFree() const;
         ~Segment();
     };
 
@@ -79,6 +87,7 @@ private:
     // screen image, say).
     std::vector<std::shared_ptr<Segment>> m_segments;
     int m_segmentsMade = 0;
+    std::unique_ptr<QTimer> m_idleRelease;
 };
 
 } // namespace glimplet

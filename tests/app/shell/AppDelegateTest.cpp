@@ -118,6 +118,23 @@ TEST_F(AppDelegateTest, ClickingTheIconBeforeTheBubbleShowsDismissesItForGoodAnd
     EXPECT_EQ(again.statusItem()->pulse(), nullptr);
 }
 
+TEST_F(AppDelegateTest, ThePopoversViewIsMadeWhenItFirstOpensNotAtLaunch)
+{
+    defaults.setBool(AppDelegate::introductionShownKey, true);
+    AppDelegate& app = launch();
+    ASSERT_NE(app.statusItem(), nullptr);
+    EXPECT_EQ(popoversMade, 0);
+
+    app.toggleStatusPopover();
+    ASSERT_TRUE(app.statusPopover()->popover->isShown());
+    EXPECT_EQ(popoversMade, 1);
+    EXPECT_NE(app.statusPopover()->popover->content(), nullptr);
+    app.toggleStatusPopover();
+    app.toggleStatusPopover();
+    EXPECT_EQ(popoversMade, 1) << "made once, kept for later openings";
+    app.statusPopover()->popover->close();
+}
+
 TEST_F(AppDelegateTest, TheBubblesStartButtonOpensThePopoverALittleLater)
 {
     AppDelegate& app = launch();

@@ -248,8 +248,10 @@ protected:
             .terminate = [this] { ++terminations; },
             .hotKeys = false };
 
-        s.views.popover
-            = [](AppState&, PopoverCallbacks) -> QWidget* { return new QLabel(QStringLiteral("popover")); };
+        s.views.popover = [this](AppState&, PopoverCallbacks) -> QWidget* {
+            ++popoversMade;
+            return new QLabel(QStringLiteral("popover"));
+        };
         s.views.introduction
             = [](std::function<void()>) -> QWidget* { return new QLabel(QStringLiteral("bubble")); };
         s.views.library
@@ -347,6 +349,7 @@ protected:
     std::function<std::optional<QSizeF>(const QUrl&)> gifDecoder
         = [](const QUrl&) { return std::optional<QSizeF>(QSizeF(100, 50)); };
     int gifStops = 0;
+    int popoversMade = 0;
 
     // Made last so that it goes first, before the fakes it holds.
     std::unique_ptr<AppDelegate> delegate;

@@ -258,6 +258,37 @@ TEST_F(ScreenSourceX11Test, PicturesHeldNeverChangeAndAReusedSegmentCarriesNoOld
     EXPECT_EQ(reader.segmentsMade(), made) << "a segment large enough is read into again";
 }
 
+TEST_F(ScreenSourceX11Test, AnIdleReaderLetsGoOfFreeSegmentsButNotOfAPictureStillHeld)
+{
+    X11ImageReader& reader = source->reader();
+    reader.setIdleRelease(std::chrono::milliseconds(50));
+    const QRect screen = mainDisplay().pixelFrame;
+    const auto read = [&](const QRect& area) {
+        auto image = reader.readRoot(area);
+        EXPECT_TRUE(image.has_value());
+        return image ? *image : QImage();
+    };
+    show(X11TestClient::Window::at(screen, QColor(200, 30, 40)).ownedBy(1, "Paint").unmanaged());
+    x11->sync();
+    QImage held = read(screen);
+    (void)read(QRect(0, 0, 64, 64));
+    ASSERT_EQ(reader.segmentsKept(), 2);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.segmentsKept() == 1; }, 2000))
+        << "the free segment goes, the held one stays";
+    show(X11TestClient::Window::at(screen, QColor(20, 160, 60)).ownedBy(1, "Paint").unmanaged());
+    x11->sync();
+    EXPECT_TRUE(allPixels(held, held.rect(), QColor(200, 30, 40)));
+    const int made = reader.segmentsMade();
+    QImage next = read(screen);
+    EXPECT_TRUE(allPixels(next, next.rect(), QColor(20, 160, 60)));
+    EXPECT_EQ(reader.segmentsMade(), made + 1) << "the held segment is not read into";
+
+    held = QImage();
+    next = QImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.segmentsKept() == 0; }, 2000));
+}
+
 TEST_F(ScreenSourceX11Test, PointerIsDrawnOnlyWhenAsked)
 {
     const ShareableDisplay display = mainDisplay();
