@@ -43,8 +43,10 @@ fresh_home() {
   mkdir -p "$XDG_CONFIG_HOME/Glimplet"
   echo "{ \"$intro_key\": true }" >"$XDG_CONFIG_HOME/Glimplet/defaults.json"
 }
-tray_panel=$(xwininfo -root -tree | awk '/"panel" "trayer"/ { print $1; exit }')
-icon_embedded() { xwininfo -children -id "$tray_panel" 2>/dev/null | grep -q '"glimplet"'; }
+# The tray host makes its panel with the first icon; the icon is a glimplet window inside it.
+icon_embedded() {
+  xwininfo -root -tree | awk '/"panel" "trayer"/ { inside = 1; next } inside && /"glimplet"/ { found = 1 } END { exit !found }'
+}
 captures() { find "$XDG_DATA_HOME/Glimplet/Captures" -maxdepth 1 -name '*.png' 2>/dev/null | wc -l; }
 
 # ---- 2. Start-up to tray, and 1. hot key → PNG in the same launches ----

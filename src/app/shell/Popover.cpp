@@ -16,9 +16,9 @@ namespace {
 
 Popover::Popover(Behavior behavior, QSize contentSize, QWidget* content)
     : QWidget(nullptr,
-          behavior == Behavior::transient
-              ? Qt::Popup | Qt::FramelessWindowHint
-              : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+        behavior == Behavior::transient
+            ? Qt::Popup | Qt::FramelessWindowHint
+            : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_behavior(behavior)
     , m_layout(new QVBoxLayout(this))
 {

@@ -28,8 +28,9 @@ public:
     QWidget* content() const { return m_content; }
     bool isShown() const { return isVisible(); }
 
-    // Shows the panel (making its content first if it has not been made) under `anchor` (global), or above it when the anchor sits at the screen's bottom
-    // edge; at the pointer when the anchor is empty (a tray host that does not say where the icon is).
+    // Shows the panel (making its content first if it has not been made) under `anchor` (global), or above it
+    // when the anchor sits at the screen's bottom edge; at the pointer when the anchor is empty (a tray host
+    // that does not say where the icon is).
     void showRelativeTo(const QRect& anchor);
 
     // Where a panel of `size` goes for `anchor` on a screen whose free area is `available`: centred under

@@ -291,8 +291,8 @@ void QuickShelfView::refresh()
         const QUrl url = item->url;
         // Decoded no larger than the card shows it: a full-size still would stay in memory with the card.
         const int maxPixelSize = int(std::ceil(kShelfPreviewWidth * std::max(devicePixelRatioF(), 1.0)));
-        loadImageInBackground(m_preview, url.toLocalFile(), { .maxPixelSize = maxPixelSize },
-            [this, url](QImage image) {
+        loadImageInBackground(
+            m_preview, url.toLocalFile(), { .maxPixelSize = maxPixelSize }, [this, url](QImage image) {
                 // Another capture may have taken the card meanwhile.
                 const auto current = m_controller.currentItem();
                 if (!current || current->url != url || m_previewContent)

@@ -137,7 +137,8 @@ private:
     // Takes the picture; `known` is a window list read a moment ago with nothing shown or waited for since,
     // which saves reading it again.
     QCoro::Task<> takeShot(RepeatedCaptureTarget target, bool excludeOwnApplication, QString displayGone,
-        QString destination, CaptureCompletion completion, std::optional<ShareableContent> known = std::nullopt);
+        QString destination, CaptureCompletion completion,
+        std::optional<ShareableContent> known = std::nullopt);
     QCoro::Task<> startScrollingCapture(
         AreaSelection selection, QString destination, CaptureCompletion completion);
     void writeCapturedImage(ScreenResult<QImage> image, qreal scale, const QString& destination,

@@ -354,7 +354,8 @@ std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> C
 }
 
 QCoro::Task<> CaptureService::takeShot(RepeatedCaptureTarget target, bool excludeOwnApplication,
-    QString displayGone, QString destination, CaptureCompletion completion, std::optional<ShareableContent> known)
+    QString displayGone, QString destination, CaptureCompletion completion,
+    std::optional<ShareableContent> known)
 {
     QPointer self(this);
     const auto expected = m_activeCaptureID;

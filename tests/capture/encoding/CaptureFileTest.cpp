@@ -12,8 +12,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +22,8 @@ namespace glimplet {
 
 namespace {
 
-using testing::readPngChunks;
 using testing::randomTexture;
+using testing::readPngChunks;
 using testing::samePixels;
 
 QImage decode(const QByteArray& png)

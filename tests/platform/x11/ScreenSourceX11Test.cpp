@@ -251,7 +251,8 @@ TEST_F(ScreenSourceX11Test, PicturesHeldNeverChangeAndAReusedSegmentCarriesNoOld
         cover(step.colour);
         const QImage image = read(step.area);
         EXPECT_EQ(image.size(), step.area.size());
-        EXPECT_TRUE(allPixels(image, image.rect(), step.colour)) << step.area.width() << "×" << step.area.height();
+        EXPECT_TRUE(allPixels(image, image.rect(), step.colour))
+            << step.area.width() << "×" << step.area.height();
         if (step.area == screen && made < 0)
             made = reader.segmentsMade();
     }
