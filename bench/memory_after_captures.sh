@@ -12,34 +12,10 @@ set -euo pipefail
 app=$(realpath "${1:-build/src/glimplet}")
 captures=${2:-50}
 idle=${3:-70}
-for tool in Xvfb xdotool openbox; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 2; }
-done
-
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$scratch/display")"
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-if command -v trayer >/dev/null; then
-  trayer >/dev/null 2>&1 &
-  pids+=($!)
-fi
-sleep 1
+command -v xdotool >/dev/null || { echo "needs xdotool" >&2; exit 2; }
+# shellcheck source=bench/private_desktop.sh
+. "$(dirname "$0")/private_desktop.sh"
+use_home memory
 
 "$app" >"$scratch/app.log" 2>&1 &
 app_pid=$!

@@ -29,10 +29,14 @@ void AppDelegate::setUpStatusItem()
     callbacks.onSettings = forwardTo(&AppDelegate::openSettings);
     callbacks.onScreenRecordingSetup = forwardTo(&AppDelegate::showScreenRecordingSetup);
     callbacks.onQuit = forwardTo(&AppDelegate::quitApp);
-    QWidget* content
-        = m_services.views.popover ? m_services.views.popover(*m_state, std::move(callbacks)) : nullptr;
+    // The popover's view is made when the popover first opens: the tray icon shows without waiting for it.
+    auto makeContent = [self = weak(), callbacks = std::move(callbacks)]() -> QWidget* {
+        if (!self || !self->m_services.views.popover)
+            return nullptr;
+        return self->m_services.views.popover(*self->m_state, callbacks);
+    };
     m_statusPopover = std::make_unique<StatusPopoverController>(
-        new Popover(Popover::Behavior::transient, popoverSize, content));
+        new Popover(Popover::Behavior::transient, popoverSize, std::move(makeContent)));
     m_statusItem->show();
 }
 

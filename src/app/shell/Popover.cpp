@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace glimplet {
 
@@ -15,19 +16,30 @@ namespace {
 
 Popover::Popover(Behavior behavior, QSize contentSize, QWidget* content)
     : QWidget(nullptr,
-          behavior == Behavior::transient
-              ? Qt::Popup | Qt::FramelessWindowHint
-              : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+        behavior == Behavior::transient
+            ? Qt::Popup | Qt::FramelessWindowHint
+            : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_behavior(behavior)
-    , m_content(content)
+    , m_layout(new QVBoxLayout(this))
 {
     if (behavior == Behavior::applicationDefined)
         setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (content)
-        layout->addWidget(content);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setContent(content);
     setFixedSize(contentSize);
+}
+
+Popover::Popover(Behavior behavior, QSize contentSize, std::function<QWidget*()> makeContent)
+    : Popover(behavior, contentSize, static_cast<QWidget*>(nullptr))
+{
+    m_makeContent = std::move(makeContent);
+}
+
+void Popover::setContent(QWidget* content)
+{
+    m_content = content;
+    if (content)
+        m_layout->addWidget(content);
 }
 
 QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& available)
@@ -44,6 +56,8 @@ QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& a
 
 void Popover::showRelativeTo(const QRect& anchor)
 {
+    if (auto make = std::exchange(m_makeContent, nullptr))
+        setContent(make());
     const QRect target = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     QScreen* screen = QGuiApplication::screenAt(target.center());
     if (!screen)

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 namespace glimplet {
 
@@ -223,6 +225,11 @@ QWidget* QuickShelfView::preview() const
     return m_preview;
 }
 
+QSize QuickShelfView::previewImageSize() const
+{
+    return m_preview->image.size();
+}
+
 QString QuickShelfView::pillLabel() const
 {
     return m_pill->text();
@@ -282,8 +289,10 @@ void QuickShelfView::refresh()
         m_previewContent = player;
     } else {
         const QUrl url = item->url;
-        loadImageInBackground(m_preview, url.toLocalFile(), { .maxPixelSize = 2 * 3 * kShelfPreviewWidth },
-            [this, url](QImage image) {
+        // Decoded no larger than the card shows it: a full-size still would stay in memory with the card.
+        const int maxPixelSize = int(std::ceil(kShelfPreviewWidth * std::max(devicePixelRatioF(), 1.0)));
+        loadImageInBackground(
+            m_preview, url.toLocalFile(), { .maxPixelSize = maxPixelSize }, [this, url](QImage image) {
                 // Another capture may have taken the card meanwhile.
                 const auto current = m_controller.currentItem();
                 if (!current || current->url != url || m_previewContent)

@@ -26,6 +26,8 @@ public:
     bool isHoveringPreview() const { return m_isHoveringPreview; }
     QWidget* preview() const;
     QWidget* previewContent() const { return m_previewContent; }
+    // The pixel size of the still the preview draws; empty until it has loaded.
+    QSize previewImageSize() const;
     QList<ShelfButton*> buttons() const { return m_buttons; }
 
     // Rebuilds the preview and the button titles from the controller's current item.

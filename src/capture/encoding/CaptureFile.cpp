@@ -24,9 +24,11 @@ QString repeatedCaptureFileName(const QDateTime& now, const QUuid& id)
         + QStringLiteral(".png");
 }
 
-std::expected<QString, CaptureError> writePNG(const QImage& image, const QString& destination, qreal scale)
+std::expected<QString, CaptureError> writePNG(
+    const QImage& image, const QString& destination, qreal scale, QThreadPool* encoders)
 {
-    const auto bytes = CapturePNGEncoder::encode(image, scale);
+    const auto bytes = encoders ? CapturePNGEncoder::encode(image, scale, *encoders)
+                                : CapturePNGEncoder::encode(image, scale);
     if (!bytes)
         return std::unexpected(CaptureError::imageEncodingFailed());
     return writeCaptureFile(*bytes, destination);

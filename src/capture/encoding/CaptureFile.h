@@ -10,6 +10,8 @@
 #include <QUuid>
 #include <expected>
 
+class QThreadPool;
+
 namespace glimplet {
 
 // "Screenshot " + the local time as "yyyy-MM-dd HH.mm.ss" (in the user's locale) + ".png".
@@ -25,9 +27,10 @@ QString repeatedCaptureFileName(
 // first free name of " 2", " 3", … before the extension is used. Returns the path written.
 //
 // Fails with imageEncodingFailed when no PNG can be made (nothing is written), and with failed carrying the
-// file system's description when writing fails.
+// file system's description when writing fails. With `encoders`, the encoding uses that pool's threads
+// instead of starting its own.
 std::expected<QString, CaptureError> writePNG(
-    const QImage& image, const QString& destination, qreal scale = 1);
+    const QImage& image, const QString& destination, qreal scale = 1, QThreadPool* encoders = nullptr);
 
 // The writing half of writePNG, for bytes already encoded: atomic, under the first free name.
 std::expected<QString, CaptureError> writeCaptureFile(const QByteArray& bytes, const QString& destination);

@@ -3,10 +3,12 @@
 #include "platform/images/ImageDensity.h"
 
 #include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -133,6 +135,17 @@ void encodeBand(const QImage& image, int channels, Band& band)
 
 std::optional<QByteArray> CapturePNGEncoder::encode(const QImage& source, qreal scale, int threads)
 {
+    return encode(source, scale, threads, nullptr);
+}
+
+std::optional<QByteArray> CapturePNGEncoder::encode(const QImage& source, qreal scale, QThreadPool& helpers)
+{
+    return encode(source, scale, std::max(helpers.maxThreadCount(), 0) + 1, &helpers);
+}
+
+std::optional<QByteArray> CapturePNGEncoder::encode(
+    const QImage& source, qreal scale, int threads, QThreadPool* helpers)
+{
     if (source.isNull() || !(scale > 0) || source.width() > (std::numeric_limits<int>::max() - 1) / 4)
         return std::nullopt;
 
@@ -167,10 +180,20 @@ std::optional<QByteArray> CapturePNGEncoder::encode(const QImage& source, qreal 
         bands[size_t(b)].rowCount = int(qint64(height) * (b + 1) / bandCount) - bands[size_t(b)].firstRow;
         bands[size_t(b)].last = b == bandCount - 1;
     }
-    {
-        std::vector<std::jthread> helpers;
+    if (helpers) {
+        std::latch done(bandCount - 1);
+        for (int b = 1; b < bandCount; ++b) {
+            helpers->start([&, b] {
+                encodeBand(image, channels, bands[size_t(b)]);
+                done.count_down();
+            });
+        }
+        encodeBand(image, channels, bands[0]);
+        done.wait();
+    } else {
+        std::vector<std::jthread> threadsForBands;
         for (int b = 1; b < bandCount; ++b)
-            helpers.emplace_back([&, b] { encodeBand(image, channels, bands[size_t(b)]); });
+            threadsForBands.emplace_back([&, b] { encodeBand(image, channels, bands[size_t(b)]); });
         encodeBand(image, channels, bands[0]);
     }
     if (std::any_of(bands.begin(), bands.end(), [](const Band& b) { return !b.ok; }))

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <optional>
 
+class QThreadPool;
+
 namespace glimplet {
 
 // Encodes captures as PNG quickly, since the user waits for the file: each row gets the cheaper of the Sub
@@ -17,6 +19,14 @@ public:
     // Nothing when the image is null or too large for PNG, or the compressor fails. `threads` 0 means as many
     // as the machine has cores (a band is never fewer than 32 rows).
     static std::optional<QByteArray> encode(const QImage& image, qreal scale = 1, int threads = 0);
+    // The same, with the bands beyond the caller's own compressed on `helpers`' threads (one band for each
+    // of them), so that a program that encodes often starts no threads per image. The caller must not be one
+    // of `helpers`' threads.
+    static std::optional<QByteArray> encode(const QImage& image, qreal scale, QThreadPool& helpers);
+
+private:
+    static std::optional<QByteArray> encode(
+        const QImage& image, qreal scale, int threads, QThreadPool* helpers);
 };
 
 } // namespace glimplet

@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace glimplet {
@@ -119,7 +121,10 @@ CaptureService::CaptureService(AppSettings& settings, CaptureEnvironment environ
     , m_settings(settings)
     , m_libraryDirectory(std::move(libraryDirectory))
     , m_birthTime([](const QFileInfo& info) { return info.birthTime(); })
+    , m_encoders(std::make_unique<QThreadPool>())
 {
+    // The calling thread encodes one band itself.
+    m_encoders->setMaxThreadCount(std::max(QThread::idealThreadCount() - 1, 1));
 }
 
 CaptureService::~CaptureService()

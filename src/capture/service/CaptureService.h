@@ -28,6 +28,8 @@
 #include <optional>
 #include <variant>
 
+class QThreadPool;
+
 namespace glimplet {
 
 class AppSettings;
@@ -132,8 +134,11 @@ private:
     std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> planShot(
         const RepeatedCaptureTarget& target, const ShareableContent& content, bool excludeOwnApplication,
         const QString& displayGone) const;
+    // Takes the picture; `known` is a window list read a moment ago with nothing shown or waited for since,
+    // which saves reading it again.
     QCoro::Task<> takeShot(RepeatedCaptureTarget target, bool excludeOwnApplication, QString displayGone,
-        QString destination, CaptureCompletion completion);
+        QString destination, CaptureCompletion completion,
+        std::optional<ShareableContent> known = std::nullopt);
     QCoro::Task<> startScrollingCapture(
         AreaSelection selection, QString destination, CaptureCompletion completion);
     void writeCapturedImage(ScreenResult<QImage> image, qreal scale, const QString& destination,
@@ -147,7 +152,13 @@ private:
 
     QCoro::Task<std::optional<quint32>> chooseDisplay(
         ShareableContent content, std::optional<QUuid> expected);
-    QCoro::Task<std::optional<quint32>> chooseFullScreenDisplay(
+    // The display to capture, and the window list read to choose it when no picker was shown (one display):
+    // then nothing has changed on screen since and the picture can use it.
+    struct ChosenDisplay {
+        quint32 displayID = 0;
+        std::optional<ShareableContent> content;
+    };
+    QCoro::Task<std::optional<ChosenDisplay>> chooseFullScreenDisplay(
         std::optional<QUuid> expected, CaptureCompletion completion);
     QCoro::Task<> captureFullScreen(
         std::optional<QUuid> expected, CaptureCompletion completion, QString destination);
@@ -171,6 +182,8 @@ private:
     AppSettings& m_settings;
     std::optional<QString> m_libraryDirectory;
     BirthTimeReader m_birthTime;
+    // Threads that help encode captures, kept between captures (they end after a while without work).
+    std::unique_ptr<QThreadPool> m_encoders;
 };
 
 } // namespace glimplet

@@ -354,12 +354,17 @@ std::expected<std::pair<ContentFilter, ScreenshotConfiguration>, CaptureError> C
 }
 
 QCoro::Task<> CaptureService::takeShot(RepeatedCaptureTarget target, bool excludeOwnApplication,
-    QString displayGone, QString destination, CaptureCompletion completion)
+    QString displayGone, QString destination, CaptureCompletion completion,
+    std::optional<ShareableContent> known)
 {
     QPointer self(this);
     const auto expected = m_activeCaptureID;
     ScreenSource& screens = m_environment.screens;
-    auto content = co_await screens.shareableContent();
+    ScreenResult<ShareableContent> content = std::unexpected(ScreenError {});
+    if (known)
+        content = std::move(*known);
+    else
+        content = co_await screens.shareableContent();
     // A request that is gone takes no picture.
     if (!self || m_activeCaptureID != expected)
         co_return;
@@ -406,7 +411,7 @@ void CaptureService::writeCapturedImage(
         completion(std::unexpected(CaptureError::imageEncodingFailed()));
         return;
     }
-    auto written = writePNG(*image, destination, std::max<qreal>(scale, 1.0));
+    auto written = writePNG(*image, destination, std::max<qreal>(scale, 1.0), m_encoders.get());
     if (!written) {
         completion(std::unexpected(written.error()));
         return;
@@ -627,7 +632,7 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseDisplay(
     co_return chosen;
 }
 
-QCoro::Task<std::optional<quint32>> CaptureService::chooseFullScreenDisplay(
+QCoro::Task<std::optional<CaptureService::ChosenDisplay>> CaptureService::chooseFullScreenDisplay(
     std::optional<QUuid> expected, CaptureCompletion completion)
 {
     QPointer self(this);
@@ -641,12 +646,17 @@ QCoro::Task<std::optional<quint32>> CaptureService::chooseFullScreenDisplay(
         completion(std::unexpected(fromScreenError(content.error())));
         co_return std::nullopt;
     }
+    // The only display is taken at once, and the list just read still describes the screen.
+    if (content->displays.size() == 1 && m_activeCaptureID == expected) {
+        const quint32 only = content->displays.front().displayID;
+        co_return ChosenDisplay { only, std::move(*content) };
+    }
     const bool noDisplay = content->displays.empty();
     const auto chosen = co_await chooseDisplay(std::move(*content), expected);
     if (!self)
         co_return std::nullopt;
     if (chosen && m_activeCaptureID == expected)
-        co_return chosen;
+        co_return ChosenDisplay { *chosen, std::nullopt };
     if (noDisplay)
         completion(std::unexpected(
             CaptureError::failed(QStringLiteral("Glimplet could not find a display to capture."))));
@@ -659,13 +669,17 @@ QCoro::Task<> CaptureService::captureFullScreen(
     std::optional<QUuid> expected, CaptureCompletion completion, QString destination)
 {
     QPointer self(this);
-    const auto chosen = co_await chooseFullScreenDisplay(expected, completion);
+    auto chosen = co_await chooseFullScreenDisplay(expected, completion);
     if (!self || !chosen)
         co_return;
-    runAfterOptionalCountdown(completion, [self, displayID = *chosen, destination, completion] {
+    // After a countdown the window list is read afresh.
+    if (m_settings.captureTimerEnabled())
+        chosen->content.reset();
+    runAfterOptionalCountdown(completion, [self, chosen = std::move(*chosen), destination, completion] {
         if (self)
-            self->takeShot(RepeatedCaptureTarget::display(displayID), false,
-                QStringLiteral("The selected display is no longer connected."), destination, completion);
+            self->takeShot(RepeatedCaptureTarget::display(chosen.displayID), false,
+                QStringLiteral("The selected display is no longer connected."), destination, completion,
+                chosen.content);
     });
 }
 

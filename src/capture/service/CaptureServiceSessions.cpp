@@ -61,7 +61,7 @@ QCoro::Task<> CaptureService::startRepeatedFullScreen(
     // The display is chosen once; every shot of the session takes it again.
     const auto chosen = co_await chooseFullScreenDisplay(expected, completion);
     if (self && chosen)
-        beginRepeatedSession(RepeatedCaptureTarget::display(*chosen), completion);
+        beginRepeatedSession(RepeatedCaptureTarget::display(chosen->displayID), completion);
 }
 
 void CaptureService::beginRepeatedSession(

@@ -3,6 +3,8 @@
 #include "platform/log/Log.h"
 #include "platform/x11/X11Connection.h"
 
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -109,51 +111,103 @@ ScreenResult<QImage> X11ImageReader::read(
     return readPlain(drawable, area, depth, visual);
 }
 
-X11ImageReader::~X11ImageReader()
-{
-    releaseSegment();
+namespace {
+// Long enough for a series of captures to reuse one segment, short enough that a screenful does not
+// stay with an idle program.
+constexpr std::chrono::seconds kIdleRelease { 30 };
 }
 
-bool X11ImageReader::ensureSegment(size_t size)
+X11ImageReader::X11ImageReader(X11Connection& x11)
+    : m_x11(x11)
+    , m_idleRelease(std::make_unique<QTimer>())
 {
-    if (m_memory && m_segmentSize >= size)
+    m_idleRelease->setSingleShot(true);
+    m_idleRelease->setInterval(kIdleRelease);
+    QObject::connect(m_idleRelease.get(), &QTimer::timeout, [this] {
+        releaseFreeSegments();
+        // A segment still held is looked at again later, once its picture may have gone.
+        if (!m_segments.empty())
+            m_idleRelease->start();
+    });
+}
+
+void X11ImageReader::setIdleRelease(std::chrono::milliseconds after)
+{
+    m_idleRelease->setInterval(after);
+}
+
+bool X11ImageReader::Segment::isFree() const
+{
+    return images.load(std::memory_order_acquire) == 0;
+}
+
+void X11ImageReader::releaseFreeSegments()
+{
+    std::erase_if(m_segments, [&](const std::shared_ptr<Segment>& s) {
+        if (!s->isFree())
+            return false;
+        detach(*s);
         return true;
-    releaseSegment();
+    });
+}
+
+X11ImageReader::~X11ImageReader()
+{
+    for (const auto& segment : m_segments)
+        detach(*segment);
+}
+
+X11ImageReader::Segment::~Segment()
+{
+    if (memory)
+        shmdt(memory);
+}
+
+void X11ImageReader::detach(const Segment& segment)
+{
+    xcb_connection_t* c = m_x11.connection();
+    if (!xcb_connection_has_error(c))
+        XcbReply<xcb_generic_error_t>(xcb_request_check(c, xcb_shm_detach_checked(c, segment.id)));
+}
+
+std::shared_ptr<X11ImageReader::Segment> X11ImageReader::freeSegment(size_t size)
+{
+    constexpr std::size_t kMostSegments = 2;
+    for (const auto& segment : m_segments) {
+        if (segment->size >= size && segment->isFree())
+            return segment;
+    }
+    // Make room: free segments that are too small go first, then the oldest held ones (their images keep
+    // the memory until they go).
+    releaseFreeSegments();
+    while (m_segments.size() >= kMostSegments) {
+        detach(*m_segments.front());
+        m_segments.erase(m_segments.begin());
+    }
+
     const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (id < 0)
-        return false;
+        return nullptr;
     void* memory = shmat(id, nullptr, 0);
     // The segment goes once both sides have detached.
     shmctl(id, IPC_RMID, nullptr);
     if (memory == reinterpret_cast<void*>(-1))
-        return false;
+        return nullptr;
+    auto segment = std::make_shared<Segment>();
+    segment->memory = memory;
+    segment->size = size;
     xcb_connection_t* c = m_x11.connection();
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    segment->id = xcb_generate_id(c);
     XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 0)));
+        xcb_request_check(c, xcb_shm_attach_checked(c, segment->id, uint32_t(id), 0)));
     if (error) {
-        shmdt(memory);
         qCInfo(logPlatform) << "The X server cannot attach shared memory; reading images over the connection";
         m_shmEnabled = false;
-        return false;
+        return nullptr;
     }
-    m_memory = memory;
-    m_segmentSize = size;
-    m_segment = segment;
-    return true;
-}
-
-void X11ImageReader::releaseSegment()
-{
-    if (!m_memory)
-        return;
-    xcb_connection_t* c = m_x11.connection();
-    if (!xcb_connection_has_error(c))
-        XcbReply<xcb_generic_error_t>(xcb_request_check(c, xcb_shm_detach_checked(c, m_segment)));
-    shmdt(m_memory);
-    m_memory = nullptr;
-    m_segmentSize = 0;
-    m_segment = 0;
+    ++m_segmentsMade;
+    m_segments.push_back(segment);
+    return segment;
 }
 
 ScreenResult<QImage> X11ImageReader::readShared(
@@ -165,24 +219,32 @@ ScreenResult<QImage> X11ImageReader::readShared(
         return std::unexpected(unreadable);
     }
     const size_t size = size_t(layout.bytesPerLine) * size_t(area.height());
-    if (!ensureSegment(size))
+    const std::shared_ptr<Segment> segment = freeSegment(size);
+    if (!segment)
         return std::unexpected(unreadable);
     xcb_connection_t* c = m_x11.connection();
     xcb_generic_error_t* rawError = nullptr;
     XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(c,
         xcb_shm_get_image(c, drawable, int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
-            uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
+            uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id, 0),
         &rawError));
     XcbReply<xcb_generic_error_t> error(rawError);
     if (!reply)
         return std::unexpected(unreadable);
-    QImage image(area.width(), area.height(), layout.format);
-    if (image.isNull())
-        return std::unexpected(unreadable);
-    const auto* from = static_cast<const uchar*>(m_memory);
-    const size_t rowBytes = std::min(size_t(image.bytesPerLine()), size_t(layout.bytesPerLine));
-    for (int y = 0; y < area.height(); ++y)
-        std::memcpy(image.scanLine(y), from + size_t(y) * size_t(layout.bytesPerLine), rowBytes);
+    // A reader that works on a thread of its own (a recording's) lets go of its segments when it goes.
+    if (m_idleRelease->thread() == QThread::currentThread())
+        m_idleRelease->start();
+    // The image holds the segment until it goes; the count tells the next read to leave it alone.
+    segment->images.fetch_add(1, std::memory_order_relaxed);
+    auto* hold = new std::shared_ptr<Segment>(segment);
+    QImage image(
+        static_cast<uchar*>(segment->memory), area.width(), area.height(), layout.bytesPerLine, layout.format,
+        [](void* held) {
+            auto* s = static_cast<std::shared_ptr<Segment>*>(held);
+            (*s)->images.fetch_sub(1, std::memory_order_release);
+            delete s;
+        },
+        hold);
     return finish(std::move(image), layout, m_x11);
 }
 

@@ -1,11 +1,9 @@
-#include "ShellHarness.h"
-
+#include "ShellFixture.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QSet>
 #include <QSystemTrayIcon>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
@@ -13,21 +11,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class AppDelegateTest : public ::testing::Test {
-protected:
-    ShellHarness h;
-};
+class AppDelegateTest : public ShellFixture { };
 
 // Launch and demonstrations
 
 TEST_F(AppDelegateTest, APlainLaunchRecordsTheOpeningStaysInTheTrayAndPointsNewUsersToTheIcon)
 {
-    h.configureAnalytics();
-    h.analytics->setEnabled(true);
-    const int before = h.analytics->pendingCount();
-    AppDelegate& app = h.launch();
+    configureAnalytics();
+    analytics->setEnabled(true);
+    const int before = analytics->pendingCount();
+    AppDelegate& app = launch();
 
-    EXPECT_EQ(h.analytics->pendingCount(), before + 1);
+    EXPECT_EQ(analytics->pendingCount(), before + 1);
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::accessory);
     ASSERT_NE(app.statusItem(), nullptr);
     EXPECT_EQ(app.statusItem()->toolTip(), QStringLiteral("Glimplet"));
@@ -36,9 +31,9 @@ TEST_F(AppDelegateTest, APlainLaunchRecordsTheOpeningStaysInTheTrayAndPointsNewU
     EXPECT_EQ(app.statusItem()->pulse()->objectName(), QStringLiteral("Glimplet.firstUsePulse"));
     EXPECT_EQ(app.statusItem()->pulse()->duration(), 1150);
 
-    h.timer->advance(449ms);
+    timer->advance(449ms);
     EXPECT_FALSE(app.menuBarIntroductionPopover()->isShown());
-    h.timer->advance(1ms);
+    timer->advance(1ms);
     EXPECT_TRUE(app.menuBarIntroductionPopover()->isShown());
 }
 
@@ -46,7 +41,7 @@ TEST_F(AppDelegateTest, APlainLaunchRecordsTheOpeningStaysInTheTrayAndPointsNewU
 // and are the same few icons over again, for as long as the bubble waits for an answer.
 TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondUntilTheBubbleIsAnswered)
 {
-    AppDelegate& app = h.launch();
+    AppDelegate& app = launch();
     StatusItem* item = app.statusItem();
     ASSERT_NE(item->pulse(), nullptr);
     const QSystemTrayIcon* tray = item->systemTrayIcon();
@@ -55,7 +50,7 @@ TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondUntil
     int updates = 0;
     qreal faintest = 1;
     for (int ms = 0; ms < 2000; ++ms) {
-        h.timer->advance(1ms);
+        timer->advance(1ms);
         const qint64 now = tray->icon().cacheKey();
         updates += now != shown;
         shown = now;
@@ -70,13 +65,13 @@ TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondUntil
     // A minute later it still pulses at the same pace, with the same icons.
     updates = 0;
     for (int ms = 0; ms < 2000; ++ms) {
-        h.timer->advance(1ms);
+        timer->advance(1ms);
         const qint64 now = tray->icon().cacheKey();
         updates += now != shown;
         shown = now;
         icons.insert(now);
     }
-    h.timer->advance(1min);
+    timer->advance(1min);
     EXPECT_TRUE(item->pulse()->isRunning());
     EXPECT_GE(updates, 5);
     EXPECT_EQ(icons.size(), StatusItem::pulseFrameCount);
@@ -85,7 +80,7 @@ TEST_F(AppDelegateTest, TheTrayPulseShowsAFewIconsDrawnOnceAFewTimesASecondUntil
     app.dismissMenuBarIntroduction(false);
     EXPECT_EQ(item->pulse(), nullptr);
     const qint64 after = tray->icon().cacheKey();
-    h.timer->advance(2s);
+    timer->advance(2s);
     EXPECT_EQ(tray->icon().cacheKey(), after);
     EXPECT_EQ(item->alphaValue(), 1.0);
 }
@@ -102,114 +97,135 @@ TEST(StatusItem, thePulseOpacityFallsToAThirdAtHalfTimeAndComesBack)
 
 TEST_F(AppDelegateTest, ClickingTheIconBeforeTheBubbleShowsDismissesItForGoodAndOpensThePopover)
 {
-    AppDelegate& app = h.launch();
+    AppDelegate& app = launch();
     QPointer<Popover> bubble = app.menuBarIntroductionPopover();
     ASSERT_TRUE(bubble);
 
     app.toggleStatusPopover();
     EXPECT_EQ(app.menuBarIntroductionPopover(), nullptr);
-    EXPECT_TRUE(h.defaults.boolValue(AppDelegate::introductionShownKey));
+    EXPECT_TRUE(defaults.boolValue(AppDelegate::introductionShownKey));
     EXPECT_EQ(app.statusItem()->pulse(), nullptr);
     EXPECT_EQ(app.statusItem()->alphaValue(), 1.0);
     EXPECT_TRUE(app.statusPopover()->popover->isShown());
-    h.timer->advance(1s);
+    timer->advance(1s);
     EXPECT_TRUE(!bubble || !bubble->isVisible()) << "the delayed show of a dismissed bubble does nothing";
 
     // The next launch shows no bubble.
     app.statusPopover()->popover->close();
-    h.delegate.reset();
-    AppDelegate& again = h.launch();
+    delegate.reset();
+    AppDelegate& again = launch();
     EXPECT_EQ(again.menuBarIntroductionPopover(), nullptr);
     EXPECT_EQ(again.statusItem()->pulse(), nullptr);
 }
 
+TEST_F(AppDelegateTest, ThePopoversViewIsMadeWhenItFirstOpensNotAtLaunch)
+{
+    defaults.setBool(AppDelegate::introductionShownKey, true);
+    AppDelegate& app = launch();
+    ASSERT_NE(app.statusItem(), nullptr);
+    EXPECT_EQ(popoversMade, 0);
+
+    app.toggleStatusPopover();
+    ASSERT_TRUE(app.statusPopover()->popover->isShown());
+    EXPECT_EQ(popoversMade, 1);
+    EXPECT_NE(app.statusPopover()->popover->content(), nullptr);
+    app.toggleStatusPopover();
+    app.toggleStatusPopover();
+    EXPECT_EQ(popoversMade, 1) << "made once, kept for later openings";
+    app.statusPopover()->popover->close();
+}
+
 TEST_F(AppDelegateTest, TheBubblesStartButtonOpensThePopoverALittleLater)
 {
-    AppDelegate& app = h.launch();
+    AppDelegate& app = launch();
     app.dismissMenuBarIntroduction(true);
     EXPECT_FALSE(app.statusPopover()->popover->isShown());
-    h.timer->advance(119ms);
+    timer->advance(119ms);
     EXPECT_FALSE(app.statusPopover()->popover->isShown());
-    h.timer->advance(1ms);
+    timer->advance(1ms);
     EXPECT_TRUE(app.statusPopover()->popover->isShown());
     app.statusPopover()->popover->close();
 }
 
-TEST_F(AppDelegateTest, OnlyTheFirstDemonstrationArgumentActsAndEveryOneKeepsTheProgramRegular)
+struct DemonstrationCase {
+    QStringList arguments;
+    int editors;
+    int shelfShows;
+    bool keepOpen;
+};
+
+// Each case launches a fresh application of its own.
+class DemonstrationArguments : public ShellFixture,
+                               public ::testing::WithParamInterface<DemonstrationCase> { };
+
+TEST_P(DemonstrationArguments, OnlyTheFirstDemonstrationArgumentActsAndEveryOneKeepsTheProgramRegular)
 {
-    struct Case {
-        QStringList arguments;
-        int editors;
-        int shelfShows;
-        bool keepOpen;
-    };
-    const Case cases[] = {
-        { { QStringLiteral("--demo-shelf"), QStringLiteral("--demo-editor") }, 1, 0, false },
-        { { QStringLiteral("--demo-shelf") }, 0, 1, true },
-        { { QStringLiteral("--demo-popover") }, 0, 0, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        ShellHarness harness;
-        harness.configureAnalytics();
-        harness.analytics->setEnabled(true);
-        const int events = harness.analytics->pendingCount();
-        harness.arguments << c.arguments;
-        AppDelegate& app = harness.launch();
-        harness.timer->advance(0ms);
+    const DemonstrationCase& c = GetParam();
+    SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+    configureAnalytics();
+    analytics->setEnabled(true);
+    const int events = analytics->pendingCount();
+    arguments << c.arguments;
+    AppDelegate& app = launch();
+    timer->advance(0ms);
 
-        EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
-        EXPECT_EQ(harness.analytics->pendingCount(), events) << "no opening event";
-        EXPECT_EQ(app.menuBarIntroductionPopover(), nullptr);
-        EXPECT_EQ(int(harness.editorsMade.size()), c.editors);
-        EXPECT_EQ(harness.shelf->shown.size(), c.shelfShows);
-        if (c.shelfShows > 0) {
-            EXPECT_EQ(harness.shelf->shown.first().keepOpen, c.keepOpen);
-            EXPECT_EQ(harness.shelf->shown.first().item.url.fileName(), QStringLiteral("Glimplet Demo.png"));
-        }
-        harness.timer->advance(600ms);
-        EXPECT_EQ(app.statusPopover()->popover->isShown(),
-            c.arguments == QStringList { QStringLiteral("--demo-popover") });
-        EXPECT_TRUE(harness.alerts.shown.isEmpty()) << "the demonstration popover never asks for consent";
-        app.statusPopover()->popover->close();
-
-        // Windows closing never bring back the tray-only state of a demonstration.
-        app.openSettings();
-        app.settingsWindowController()->close();
-        harness.timer->advance(0ms);
-        EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
+    EXPECT_EQ(analytics->pendingCount(), events) << "no opening event";
+    EXPECT_EQ(app.menuBarIntroductionPopover(), nullptr);
+    EXPECT_EQ(int(editorsMade.size()), c.editors);
+    EXPECT_EQ(shelf->shown.size(), c.shelfShows);
+    if (c.shelfShows > 0) {
+        EXPECT_EQ(shelf->shown.first().keepOpen, c.keepOpen);
+        EXPECT_EQ(shelf->shown.first().item.url.fileName(), QStringLiteral("Glimplet Demo.png"));
     }
+    timer->advance(600ms);
+    EXPECT_EQ(app.statusPopover()->popover->isShown(),
+        c.arguments == QStringList { QStringLiteral("--demo-popover") });
+    EXPECT_TRUE(alerts.shown.isEmpty()) << "the demonstration popover never asks for consent";
+    app.statusPopover()->popover->close();
+
+    // Windows closing never bring back the tray-only state of a demonstration.
+    app.openSettings();
+    app.settingsWindowController()->close();
+    timer->advance(0ms);
+    EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
 }
+
+INSTANTIATE_TEST_SUITE_P(AppDelegateTest, DemonstrationArguments,
+    ::testing::Values(DemonstrationCase { { QStringLiteral("--demo-shelf"), QStringLiteral("--demo-editor") },
+                          1, 0, false },
+        DemonstrationCase { { QStringLiteral("--demo-shelf") }, 0, 1, true },
+        DemonstrationCase { { QStringLiteral("--demo-popover") }, 0, 0, false }));
 
 // Activation policy
 
 TEST_F(AppDelegateTest, TheProgramIsRegularWhileADocumentWindowIsOpenAndGoesBackOneTurnAfterTheLast)
 {
-    AppDelegate& app = h.launch();
+    AppDelegate& app = launch();
     app.dismissMenuBarIntroduction(false);
-    const CaptureItem capture = h.addCapture(QStringLiteral("a.png"));
+    const CaptureItem capture = addCapture(QStringLiteral("a.png"));
 
     app.openSettings();
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
     app.openCapture(capture);
     app.settingsWindowController()->close();
-    h.timer->advance(0ms);
+    timer->advance(0ms);
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular) << "the editor is still open";
 
-    h.editorsMade.front()->close();
+    editorsMade.front()->close();
     EXPECT_TRUE(app.editors().empty());
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular) << "only on the next turn";
-    h.timer->advance(0ms);
+    timer->advance(0ms);
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::accessory);
 
     // Closing the last window and opening another on the same turn keeps it regular.
     app.showCaptureLibrary();
     app.captureLibraryWindowController()->close();
     app.openSettings();
-    h.timer->advance(0ms);
+    timer->advance(0ms);
     EXPECT_EQ(app.activationPolicy(), ActivationPolicy::regular);
     app.settingsWindowController()->close();
-    h.timer->advance(0ms);
+    timer->advance(0ms);
 
     // The setup panel neither makes the program regular nor keeps it so.
     app.showScreenRecordingSetup();
@@ -224,33 +240,33 @@ TEST_F(AppDelegateTest, TheProgramIsRegularWhileADocumentWindowIsOpenAndGoesBack
 
 TEST_F(AppDelegateTest, TheConsentQuestionComesOnceBeforeThePopoverAndStoresTheAnswer)
 {
-    h.configureAnalytics();
-    h.defaults.setBool(AppDelegate::introductionShownKey, true);
-    AppDelegate& app = h.launch();
-    h.alerts.answer(1);
+    configureAnalytics();
+    defaults.setBool(AppDelegate::introductionShownKey, true);
+    AppDelegate& app = launch();
+    alerts.answer(1);
 
     app.toggleStatusPopover();
-    ASSERT_EQ(h.alerts.shown.size(), 1);
-    EXPECT_EQ(h.alerts.shown[0].messageText, QStringLiteral("Share usage analytics?"));
-    EXPECT_EQ(h.alerts.shown[0].buttons,
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].messageText, QStringLiteral("Share usage analytics?"));
+    EXPECT_EQ(alerts.shown[0].buttons,
         (QStringList {
             QStringLiteral("Share Usage Analytics"), QStringLiteral("Continue Without Sharing") }));
     EXPECT_TRUE(app.statusPopover()->popover->isShown());
-    EXPECT_TRUE(h.defaults.contains(UsageAnalytics::consentKey));
-    EXPECT_FALSE(h.defaults.boolValue(UsageAnalytics::consentKey));
+    EXPECT_TRUE(defaults.contains(UsageAnalytics::consentKey));
+    EXPECT_FALSE(defaults.boolValue(UsageAnalytics::consentKey));
 
     app.toggleStatusPopover(); // closes: no question on the way out
     app.toggleStatusPopover();
-    EXPECT_EQ(h.alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown.size(), 1);
     app.statusPopover()->popover->close();
 }
 
 TEST_F(AppDelegateTest, WithoutAnAnalyticsProjectNothingIsAskedOrRecorded)
 {
-    AppDelegate& app = h.launch();
+    AppDelegate& app = launch();
     app.dismissMenuBarIntroduction(false);
     app.toggleStatusPopover();
-    EXPECT_TRUE(h.alerts.shown.isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
     app.statusPopover()->popover->close();
 }
 
@@ -258,13 +274,13 @@ TEST_F(AppDelegateTest, WithoutAnAnalyticsProjectNothingIsAskedOrRecorded)
 
 TEST_F(AppDelegateTest, QuittingSavesEveryOpenEditor)
 {
-    AppDelegate& app = h.launch();
+    AppDelegate& app = launch();
     app.applicationWillTerminate();
-    EXPECT_EQ(h.editorSaves, 0);
-    app.openCapture(h.addCapture(QStringLiteral("a.png")));
-    app.openCapture(h.addCapture(QStringLiteral("b.png")));
+    EXPECT_EQ(editorSaves, 0);
+    app.openCapture(addCapture(QStringLiteral("a.png")));
+    app.openCapture(addCapture(QStringLiteral("b.png")));
     app.applicationWillTerminate();
-    EXPECT_EQ(h.editorSaves, 2);
+    EXPECT_EQ(editorSaves, 2);
 }
 
 } // namespace

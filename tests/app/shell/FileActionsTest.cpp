@@ -1,4 +1,4 @@
-#include "ShellHarness.h"
+#include "ShellFixture.h"
 #include "support/FifoTrap.h"
 #include "support/QtPrinters.h"
 #include "support/SparsePNG.h"
@@ -13,26 +13,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FileActionsTest : public ::testing::Test {
+class FileActionsTest : public ShellFixture {
 protected:
     void SetUp() override
     {
-        h.defaults.setBool(AppDelegate::introductionShownKey, true);
-        app = &h.launch();
+        defaults.setBool(AppDelegate::introductionShownKey, true);
+        app = &launch();
         QDir().mkpath(source());
     }
-    QString source(const QString& name = {}) const
-    {
-        return h.home.root() + QStringLiteral("/source/") + name;
-    }
-    QStringList captureNames() const { return QDir(h.capturesFolder()).entryList(QDir::Files, QDir::Name); }
+    QString source(const QString& name = {}) const { return home.root() + QStringLiteral("/source/") + name; }
+    QStringList captureNames() const { return QDir(capturesFolder()).entryList(QDir::Files, QDir::Name); }
     // Imports run off the main thread; this waits for them with the event loop running.
     bool importsFinish() const
     {
         return QTest::qWaitFor([this] { return !app->isImporting(); }, 10000);
     }
 
-    ShellHarness h;
     AppDelegate* app = nullptr;
 };
 
@@ -49,7 +45,8 @@ TEST(ImportNaming, TakenNamesCountUpAndTheExtensionFollowsWhatTheLibraryLists)
     const Case cases[] = {
         { "/x/a.png", {}, base + QStringLiteral(".png") },
         { "/x/a.png", { base + QStringLiteral(".png") }, base + QStringLiteral(" 2.png") },
-        { "/x/a.png", { base + QStringLiteral(".png"), base + QStringLiteral(" 2.png") }, base + QStringLiteral(" 3.png") },
+        { "/x/a.png", { base + QStringLiteral(".png"), base + QStringLiteral(" 2.png") },
+            base + QStringLiteral(" 3.png") },
         { "/x/a.JPG", {}, base + QStringLiteral(".JPG") },
         { "/x/picture", {}, base + QStringLiteral(".png") },
         { "/x/scan.tif", {}, base + QStringLiteral(".png") },
@@ -61,18 +58,20 @@ TEST(ImportNaming, TakenNamesCountUpAndTheExtensionFollowsWhatTheLibraryLists)
         QDir().mkpath(folder.path());
         for (const QString& name : c.taken)
             QFile(QDir(folder.path()).filePath(name)).open(QIODevice::WriteOnly);
-        EXPECT_EQ(QFileInfo(AppDelegate::importDestination(folder.path(), QString::fromLatin1(c.source), time)).fileName(),
+        EXPECT_EQ(
+            QFileInfo(AppDelegate::importDestination(folder.path(), QString::fromLatin1(c.source), time))
+                .fileName(),
             c.expected);
     }
 }
 
 TEST_F(FileActionsTest, ImportsCopyImagesUnderFreeNamesSkipOtherFilesAndOpenTheFirstImported)
 {
-    h.writeImage(source(QStringLiteral("one.png")));
-    h.writeImage(source(QStringLiteral("two.png")));
-    h.writeImage(source(QStringLiteral("three.PNG")));
-    h.writeImage(source(QStringLiteral("noextension")));
-    h.writeImage(source(QStringLiteral("scan.bmp")), QSize(12, 8), "BMP");
+    writeImage(source(QStringLiteral("one.png")));
+    writeImage(source(QStringLiteral("two.png")));
+    writeImage(source(QStringLiteral("three.PNG")));
+    writeImage(source(QStringLiteral("noextension")));
+    writeImage(source(QStringLiteral("scan.bmp")), QSize(12, 8), "BMP");
     QFile text(source(QStringLiteral("notes.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not an image");
@@ -81,17 +80,18 @@ TEST_F(FileActionsTest, ImportsCopyImagesUnderFreeNamesSkipOtherFilesAndOpenTheF
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray originalBytes = original.readAll();
 
-    h.panels.openAnswers.push_back(QStringList { source(QStringLiteral("notes.txt")), source(QStringLiteral("one.png")),
-        source(QStringLiteral("two.png")), source(QStringLiteral("three.PNG")), source(QStringLiteral("noextension")),
-        source(QStringLiteral("scan.bmp")) });
+    panels.openAnswers.push_back(
+        QStringList { source(QStringLiteral("notes.txt")), source(QStringLiteral("one.png")),
+            source(QStringLiteral("two.png")), source(QStringLiteral("three.PNG")),
+            source(QStringLiteral("noextension")), source(QStringLiteral("scan.bmp")) });
     app->importImages();
     ASSERT_TRUE(importsFinish());
 
-    ASSERT_EQ(h.panels.openRequests.size(), 1);
-    EXPECT_EQ(h.panels.openRequests[0].message, QStringLiteral("Import from Photos or Files"));
-    EXPECT_EQ(h.panels.openRequests[0].prompt, QStringLiteral("Import"));
-    EXPECT_TRUE(h.panels.openRequests[0].allowsMultipleSelection);
-    EXPECT_TRUE(h.alerts.shown.isEmpty());
+    ASSERT_EQ(panels.openRequests.size(), 1);
+    EXPECT_EQ(panels.openRequests[0].message, QStringLiteral("Import from Photos or Files"));
+    EXPECT_EQ(panels.openRequests[0].prompt, QStringLiteral("Import"));
+    EXPECT_TRUE(panels.openRequests[0].allowsMultipleSelection);
+    EXPECT_TRUE(alerts.shown.isEmpty());
 
     const QStringList names = captureNames();
     ASSERT_EQ(names.size(), 5) << names.join(QLatin1Char(',')).toStdString();
@@ -102,16 +102,17 @@ TEST_F(FileActionsTest, ImportsCopyImagesUnderFreeNamesSkipOtherFilesAndOpenTheF
     for (const QString& name : names) {
         EXPECT_TRUE(name.startsWith(QStringLiteral("Imported "))) << name.toStdString();
         EXPECT_TRUE(name.endsWith(QStringLiteral(".png")) || name.endsWith(QStringLiteral(".PNG")));
-        QImageReader reader(QDir(h.capturesFolder()).filePath(name));
+        QImageReader reader(QDir(capturesFolder()).filePath(name));
         EXPECT_TRUE(reader.canRead()) << name.toStdString();
     }
     // The first imported file opens in an editor.
-    ASSERT_EQ(h.editorsMade.size(), 1u);
-    EXPECT_EQ(QFileInfo(h.editorsMade[0]->capture.url.toLocalFile()).size(), QFileInfo(source(QStringLiteral("one.png"))).size());
+    ASSERT_EQ(editorsMade.size(), 1u);
+    EXPECT_EQ(QFileInfo(editorsMade[0]->capture.url.toLocalFile()).size(),
+        QFileInfo(source(QStringLiteral("one.png"))).size());
     // A file without an extension keeps its bytes; a bitmap is stored as PNG so the library lists it.
     bool foundCopy = false;
     for (const QString& name : names) {
-        QFile file(QDir(h.capturesFolder()).filePath(name));
+        QFile file(QDir(capturesFolder()).filePath(name));
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
         foundCopy = foundCopy || bytes == originalBytes;
@@ -128,13 +129,13 @@ TEST_F(FileActionsTest, FilesOpenedWithTheProgramAreImportedAndNothingOpensWhenN
     text.close();
     app->openURLs({ QUrl::fromLocalFile(source(QStringLiteral("notes.txt"))) });
     ASSERT_TRUE(importsFinish());
-    EXPECT_TRUE(h.editorsMade.empty());
+    EXPECT_TRUE(editorsMade.empty());
     EXPECT_TRUE(captureNames().isEmpty());
     EXPECT_EQ(app->activationPolicy(), ActivationPolicy::accessory);
 
-    app->openURLs({ h.writeImage(source(QStringLiteral("a.png"))) });
+    app->openURLs({ writeImage(source(QStringLiteral("a.png"))) });
     ASSERT_TRUE(importsFinish());
-    EXPECT_EQ(h.editorsMade.size(), 1u);
+    EXPECT_EQ(editorsMade.size(), 1u);
     EXPECT_EQ(app->activationPolicy(), ActivationPolicy::regular);
 }
 
@@ -147,143 +148,144 @@ TEST_F(FileActionsTest, AFifoAndADecompressionBombAreRefusedWithAMessageWhileThe
     bomb.close();
 
     app->openURLs({ QUrl::fromLocalFile(fifo.path()), QUrl::fromLocalFile(bomb.fileName()),
-        h.writeImage(source(QStringLiteral("fine.png"))) });
+        writeImage(source(QStringLiteral("fine.png"))) });
     EXPECT_TRUE(app->isImporting()) << "the files are read off the main thread";
     ASSERT_TRUE(importsFinish());
     EXPECT_FALSE(fifo.readerWasBlocked());
 
-    ASSERT_EQ(h.alerts.shown.size(), 2);
-    EXPECT_EQ(h.alerts.shown[0].informativeText,
+    ASSERT_EQ(alerts.shown.size(), 2);
+    EXPECT_EQ(alerts.shown[0].informativeText,
         QStringLiteral("The image couldn’t be imported. ") + fifo.path()
             + QStringLiteral(" is not a regular file."));
-    EXPECT_TRUE(h.alerts.shown[1].informativeText.startsWith(
+    EXPECT_TRUE(alerts.shown[1].informativeText.startsWith(
         QStringLiteral("The image couldn’t be imported. The image is too large to open (")))
-        << h.alerts.shown[1].informativeText.toStdString();
+        << alerts.shown[1].informativeText.toStdString();
     // The good file still made it, and only it.
     EXPECT_EQ(captureNames().size(), 1);
-    EXPECT_EQ(h.editorsMade.size(), 1u);
+    EXPECT_EQ(editorsMade.size(), 1u);
 }
 
 TEST_F(FileActionsTest, SaveAsOffersTheCapturesOwnTypeAndTheExportFolderOnlyForGIFs)
 {
-    const QString exportFolder = h.home.root() + QStringLiteral("/export");
+    const QString exportFolder = home.root() + QStringLiteral("/export");
     QDir().mkpath(exportFolder);
     app->settings().setExportDirectoryPath(exportFolder);
-    const CaptureItem png = h.addCapture(QStringLiteral("shot.png"));
+    const CaptureItem png = addCapture(QStringLiteral("shot.png"));
     const CaptureItem gif = app->state().addCapture(
-        h.writeImage(h.capturesFolder() + QStringLiteral("/clip.gif"), QSize(10, 10), "GIF"));
+        writeImage(capturesFolder() + QStringLiteral("/clip.gif"), QSize(10, 10), "GIF"));
 
-    h.panels.saveAnswers.push_back(exportFolder + QStringLiteral("/copy.png"));
+    panels.saveAnswers.push_back(exportFolder + QStringLiteral("/copy.png"));
     app->saveCaptureAs(png);
-    h.panels.saveAnswers.push_back(std::nullopt);
+    panels.saveAnswers.push_back(std::nullopt);
     app->saveCaptureAs(gif);
 
-    ASSERT_EQ(h.panels.saveRequests.size(), 2);
-    EXPECT_EQ(h.panels.saveRequests[0].allowedTypes, QStringList { QStringLiteral("image/png") });
-    EXPECT_TRUE(h.panels.saveRequests[0].directory.isEmpty());
-    EXPECT_EQ(h.panels.saveRequests[0].proposedName, QStringLiteral("shot.png"));
-    EXPECT_EQ(h.panels.saveRequests[1].allowedTypes, QStringList { QStringLiteral("image/gif") });
-    EXPECT_EQ(h.panels.saveRequests[1].directory, exportFolder);
+    ASSERT_EQ(panels.saveRequests.size(), 2);
+    EXPECT_EQ(panels.saveRequests[0].allowedTypes, QStringList { QStringLiteral("image/png") });
+    EXPECT_TRUE(panels.saveRequests[0].directory.isEmpty());
+    EXPECT_EQ(panels.saveRequests[0].proposedName, QStringLiteral("shot.png"));
+    EXPECT_EQ(panels.saveRequests[1].allowedTypes, QStringList { QStringLiteral("image/gif") });
+    EXPECT_EQ(panels.saveRequests[1].directory, exportFolder);
     EXPECT_TRUE(QFileInfo::exists(exportFolder + QStringLiteral("/copy.png")));
 
     // A copy that fails is reported with the file system's words.
-    h.panels.saveAnswers.push_back(h.home.root() + QStringLiteral("/missing/folder/copy.png"));
+    panels.saveAnswers.push_back(home.root() + QStringLiteral("/missing/folder/copy.png"));
     app->saveCaptureAs(png);
-    ASSERT_EQ(h.alerts.shown.size(), 1);
-    EXPECT_EQ(h.alerts.shown[0].messageText, QStringLiteral("Glimplet"));
-    EXPECT_FALSE(h.alerts.shown[0].informativeText.isEmpty());
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].messageText, QStringLiteral("Glimplet"));
+    EXPECT_FALSE(alerts.shown[0].informativeText.isEmpty());
 }
 
 TEST_F(FileActionsTest, CopyReportsAFileThatCannotBeRead)
 {
-    const CaptureItem item = h.addCapture(QStringLiteral("shot.png"));
+    const CaptureItem item = addCapture(QStringLiteral("shot.png"));
     app->copyCapture(item);
-    EXPECT_TRUE(h.alerts.shown.isEmpty());
-    EXPECT_FALSE(h.pasteboard.items().isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    EXPECT_FALSE(pasteboard.items().isEmpty());
     QFile::remove(item.url.toLocalFile());
     app->copyCapture(item);
-    ASSERT_EQ(h.alerts.shown.size(), 1);
-    EXPECT_EQ(h.alerts.shown[0].informativeText, QStringLiteral("Couldn’t copy this capture."));
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].informativeText, QStringLiteral("Couldn’t copy this capture."));
 }
 
 TEST_F(FileActionsTest, TrashingFromThePopoverTakesTheWholeStackAndClosesTheEditor)
 {
     const QUuid stack = QUuid::createUuid();
-    const CaptureItem first = h.addCapture(QStringLiteral("s1.png"), stack);
-    const CaptureItem second = h.addCapture(QStringLiteral("s2.png"), stack);
-    const CaptureItem other = h.addCapture(QStringLiteral("other.png"));
+    const CaptureItem first = addCapture(QStringLiteral("s1.png"), stack);
+    const CaptureItem second = addCapture(QStringLiteral("s2.png"), stack);
+    const CaptureItem other = addCapture(QStringLiteral("other.png"));
     app->openCapture(second);
-    ASSERT_EQ(h.editorsMade.size(), 1u);
-    EXPECT_EQ(h.editorsMade[0]->pages.size(), 2) << "the editor gets the stack, oldest first";
-    EXPECT_EQ(h.editorsMade[0]->pages.first(), first);
+    ASSERT_EQ(editorsMade.size(), 1u);
+    EXPECT_EQ(editorsMade[0]->pages.size(), 2) << "the editor gets the stack, oldest first";
+    EXPECT_EQ(editorsMade[0]->pages.first(), first);
 
     app->trashCapture(second);
     EXPECT_TRUE(app->editors().empty());
     EXPECT_EQ(app->state().captures(), QList<CaptureItem> { other });
     EXPECT_FALSE(QFileInfo::exists(first.url.toLocalFile()));
-    EXPECT_TRUE(h.alerts.shown.isEmpty());
+    EXPECT_TRUE(alerts.shown.isEmpty());
 
     // A capture that is no longer in the library cannot be trashed: the user is told why.
     app->trashLibraryCapture(first);
-    ASSERT_EQ(h.alerts.shown.size(), 1);
-    EXPECT_TRUE(h.alerts.shown[0].informativeText.startsWith(QStringLiteral("Couldn’t move the capture to Trash. ")));
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(
+        alerts.shown[0].informativeText.startsWith(QStringLiteral("Couldn’t move the capture to Trash. ")));
 }
 
 TEST_F(FileActionsTest, DeletingFromTheShelfClosesThePreviewOfThatGIF)
 {
     const CaptureItem gif = app->state().addCapture(
-        h.writeImage(h.capturesFolder() + QStringLiteral("/clip.gif"), QSize(10, 10), "GIF"));
+        writeImage(capturesFolder() + QStringLiteral("/clip.gif"), QSize(10, 10), "GIF"));
     app->openCapture(gif);
     ASSERT_NE(app->gifPreview(), nullptr);
     EXPECT_TRUE(app->deleteCaptureClosingWindows(gif).has_value());
     EXPECT_EQ(app->gifPreview(), nullptr);
-    EXPECT_EQ(h.gifStops, 1);
+    EXPECT_EQ(gifStops, 1);
     EXPECT_TRUE(app->state().captures().isEmpty());
 }
 
 TEST_F(FileActionsTest, RevealShowsTheFileAndTheFolderButtonOpensTheCapturesFolder)
 {
-    const CaptureItem item = h.addCapture(QStringLiteral("shot.png"));
+    const CaptureItem item = addCapture(QStringLiteral("shot.png"));
     app->revealCapture(item);
     app->revealCaptureFolder();
-    ASSERT_EQ(h.workspace.revealed.size(), 1);
-    EXPECT_EQ(h.workspace.revealed[0], QStringList { item.url.toLocalFile() });
-    ASSERT_EQ(h.workspace.openedUrls.size(), 1);
-    EXPECT_EQ(h.workspace.openedUrls[0], QUrl::fromLocalFile(h.capturesFolder()));
+    ASSERT_EQ(workspace.revealed.size(), 1);
+    EXPECT_EQ(workspace.revealed[0], QStringList { item.url.toLocalFile() });
+    ASSERT_EQ(workspace.openedUrls.size(), 1);
+    EXPECT_EQ(workspace.openedUrls[0], QUrl::fromLocalFile(capturesFolder()));
 }
 
 // Windows
 
 TEST_F(FileActionsTest, OpeningACaptureTwiceFrontsItsEditorAndGIFsOpenInOnePreview)
 {
-    const CaptureItem item = h.addCapture(QStringLiteral("a.png"));
+    const CaptureItem item = addCapture(QStringLiteral("a.png"));
     app->openCapture(item);
     app->openCapture(item);
-    ASSERT_EQ(h.editorsMade.size(), 1u);
-    EXPECT_EQ(h.editorsMade[0]->shows, 2);
+    ASSERT_EQ(editorsMade.size(), 1u);
+    EXPECT_EQ(editorsMade[0]->shows, 2);
 
     const CaptureItem first = app->state().addCapture(
-        h.writeImage(h.capturesFolder() + QStringLiteral("/one.gif"), QSize(10, 10), "GIF"));
+        writeImage(capturesFolder() + QStringLiteral("/one.gif"), QSize(10, 10), "GIF"));
     const CaptureItem second = app->state().addCapture(
-        h.writeImage(h.capturesFolder() + QStringLiteral("/two.gif"), QSize(10, 10), "GIF"));
+        writeImage(capturesFolder() + QStringLiteral("/two.gif"), QSize(10, 10), "GIF"));
     app->openCapture(first);
     QPointer<QWidget> firstWindow = app->gifPreview()->window();
     app->openCapture(second);
     ASSERT_NE(app->gifPreview(), nullptr);
     EXPECT_NE(app->gifPreview()->window(), firstWindow.data());
     EXPECT_EQ(app->gifPreview()->window()->windowTitle(), QStringLiteral("two.gif"));
-    EXPECT_EQ(h.gifStops, 1) << "the first preview was closed";
+    EXPECT_EQ(gifStops, 1) << "the first preview was closed";
 }
 
 TEST_F(FileActionsTest, AGIFThatDoesNotDecodeIsReportedAndOpensNothing)
 {
-    h.gifDecoder = [](const QUrl&) { return std::optional<QSizeF>(); };
-    const CaptureItem gif = h.addCapture(QStringLiteral("broken.gif"));
+    gifDecoder = [](const QUrl&) { return std::optional<QSizeF>(); };
+    const CaptureItem gif = addCapture(QStringLiteral("broken.gif"));
     app->openCapture(gif);
     EXPECT_EQ(app->gifPreview(), nullptr);
-    ASSERT_EQ(h.alerts.shown.size(), 1);
-    EXPECT_EQ(h.alerts.shown[0].informativeText, QStringLiteral("Couldn’t open this GIF."));
-    h.timer->advance(0ms);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_EQ(alerts.shown[0].informativeText, QStringLiteral("Couldn’t open this GIF."));
+    timer->advance(0ms);
     EXPECT_EQ(app->activationPolicy(), ActivationPolicy::accessory);
 }
 
@@ -297,7 +299,8 @@ TEST(GIFPreviewSize, FitsWithin800By600AndNeverBelow240By160)
         { { 0, 0 }, { 240, 160 } },
     };
     for (const auto& [image, expected] : cases)
-        EXPECT_EQ(AppDelegate::gifPreviewContentSize(image), expected) << image.width() << "x" << image.height();
+        EXPECT_EQ(AppDelegate::gifPreviewContentSize(image), expected)
+            << image.width() << "x" << image.height();
 }
 
 TEST(PopoverPlacement, UnderTheIconInsideTheScreenOrAboveAnIconAtTheBottom)

@@ -206,6 +206,19 @@ TEST_F(QuickShelfTest, theCardShowsTheCaptureKindAndItsActions)
     EXPECT_FALSE(shelf().isShown());
 }
 
+TEST_F(QuickShelfTest, aStillIsDecodedAtTheSizeTheCardShowsNotAtFullSize)
+{
+    shelf().show({ QUuid::createUuid(), writePNG(capturePath("wide.png"), { 1920, 1080 }), {} }, {}, false);
+    QuickShelfView* card = shelf().panel();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->previewImageSize().isEmpty(); }, 5000));
+    const QSize decoded = card->previewImageSize();
+    const int widest = int(std::ceil(card->preview()->width() * card->devicePixelRatioF()));
+    EXPECT_LE(decoded.width(), widest) << decoded.width() << "×" << decoded.height();
+    EXPECT_GE(decoded.width(), card->preview()->width() - 10) << "still sharp on the card";
+    EXPECT_NEAR(double(decoded.width()) / decoded.height(), 1920.0 / 1080, 0.02);
+}
+
 TEST_F(QuickShelfTest, theStaysOpenPillReadsTheSameOverDarkAndLightPreviews)
 {
     std::optional<QColor> background;

@@ -1,39 +1,105 @@
 #pragma once
 
 #include "TestGIF.h"
+#include "analytics/UsageAnalytics.h"
 #include "app/model/AppState.h"
 #include "app/model/CaptureKey.h"
+#include "app/shell/AppDelegate.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
+#include "support/FakeAlertPresenter.h"
 #include "support/FakeCaptureEnvironment.h"
+#include "support/FakeCaptureOverlays.h"
+#include "support/FakeClock.h"
+#include "support/FakeDisplayLocator.h"
+#include "support/FakeFilePanels.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeScreenSource.h"
 #include "support/FakeTextRecognizer.h"
+#include "support/FakeTimer.h"
+#include "support/FakeWorkspace.h"
+#include "support/RecordingUsage.h"
 #include "support/TemporaryDataHome.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace glimplet {
 
-// A capture library on disk for the shell's views: image files in a temporary captures folder, with labels,
-// text and stacks stored before the model starts, so no analysis runs unless a test asks for one.
+// What the shelf was asked to show.
+struct ShelfShow {
+    CaptureItem item;
+    QList<QUrl> stackURLs;
+    bool keepOpen = false;
+};
+
+class RecordingShelf final : public QuickShelf {
+public:
+    void show(const CaptureItem& item, const QList<QUrl>& stackURLs, bool keepOpen) override
+    {
+        shown.append({ item, stackURLs, keepOpen });
+    }
+    void dismiss() override { ++dismissals; }
+
+    QList<ShelfShow> shown;
+    int dismissals = 0;
+};
+
+// An editor window that closes like the real one: saves, then reports its capture.
+class FakeEditor final : public EditorHandle {
+public:
+    FakeEditor(CaptureItem capture, QList<CaptureItem> pages, std::function<void(QUuid)> onClose, int* saves)
+        : capture(std::move(capture))
+        , pages(std::move(pages))
+        , m_onClose(std::move(onClose))
+        , m_saves(saves)
+    { }
+    QWidget* window() const override { return nullptr; }
+    void show() override { ++shows; }
+    void close() override
+    {
+        saveAllPages();
+        if (auto onClose = std::exchange(m_onClose, nullptr))
+            onClose(capture.id);
+    }
+    void saveAllPages() override { ++*m_saves; }
+
+    CaptureItem capture;
+    QList<CaptureItem> pages;
+    int shows = 0;
+
+private:
+    std::function<void(QUuid)> m_onClose;
+    int* m_saves;
+};
+
+// The one fixture of the shell's tests, over a temporary data home and defaults of its own. It serves two
+// kinds of test:
+// - the views on a capture library on disk: image files in the captures folder, with labels, text and stacks
+//   stored before the model starts (state()), so no analysis runs unless a test asks for one;
+// - the whole application delegate on fakes (make(), launch()): fake screens and overlays, a hand-driven
+//   timer, scripted dialogs, and views that record what they were given.
 class ShellFixture : public ::testing::Test {
 protected:
-    void SetUp() override { QDir().mkpath(home.capturesFolder()); }
-
-    QString capturePath(const QString& name) const { return home.capturesFolder() + QLatin1Char('/') + name; }
+    QString capturesFolder() const { return home.capturesFolder(); }
+    QString capturePath(const QString& name) const { return capturesFolder() + QLatin1Char('/') + name; }
 
     // Writes a capture into the captures folder; later calls are newer. GIF names get a real one-frame GIF.
     QUrl write(const QString& name, QSize size = { 40, 30 }, QColor colour = Qt::darkCyan)
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
+        QDir().mkpath(capturesFolder());
         const QString path = capturePath(name);
         const QByteArray format = QFileInfo(name).suffix().toLower() == "gif" ? "GIF" : "PNG";
         if (format == "GIF") {
@@ -48,13 +114,15 @@ protected:
         // system keeps no creation time.
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(m_written++), QFileDevice::FileModificationTime);
+        file.setFileTime(
+            QDateTime::currentDateTime().addSecs(m_written++), QFileDevice::FileModificationTime);
         m_stamped.insert(QFileInfo(path).absoluteFilePath());
         return QUrl::fromLocalFile(path);
     }
 
     static QUrl writePNG(const QString& path, QSize size = { 40, 30 }, QColor colour = Qt::red)
     {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         EXPECT_TRUE(image.save(path, "PNG"));
@@ -63,6 +131,7 @@ protected:
 
     static QUrl writeGIF(const QString& path, QSize size = { 20, 10 }, int frames = 3)
     {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         return writeTestGIF(path, size, frames);
     }
 
@@ -91,6 +160,7 @@ protected:
     AppState& state()
     {
         if (!m_state) {
+            QDir().mkpath(capturesFolder());
             // The library orders by creation time. Files written by write() in one test are a moment apart,
             // so their order comes from the modification times write() set instead.
             auto service = std::make_unique<CaptureService>(
@@ -141,11 +211,148 @@ protected:
         return names;
     }
 
+    // ---- The application delegate on fakes ----
+
+    // Analytics configured with a token, consent not yet given.
+    void configureAnalytics()
+    {
+        auto configuration
+            = MixpanelUsageConfiguration::make(QStringLiteral("0123456789abcdef0123456789abcdef"), QString(),
+                MixpanelHosts { QStringLiteral("us.example"), {}, {} });
+        analytics = std::make_unique<UsageAnalytics>(
+            configuration, defaults, [](HttpRequest) -> QCoro::Task<void> { co_return; }, *timer,
+            [] { return QStringLiteral("1.0"); });
+    }
+
+    ShellServices services()
+    {
+        ShellServices s { .defaults = defaults,
+            .recognizer = recognizer,
+            .alerts = alerts,
+            .panels = panels,
+            .workspace = workspace,
+            .pasteboard = pasteboard,
+            .timer = *timer,
+            .analytics = *analytics,
+            .capture = { .screens = *screens,
+                .access = *access,
+                .displays = displays,
+                .timer = *timer,
+                .clock = clock,
+                .analytics = captureUsage,
+                .alerts = alerts,
+                .ownProcessID = 4242 },
+            .overlays = *overlays,
+            .views = {},
+            .arguments = [this] { return arguments; },
+            .terminate = [this] { ++terminations; },
+            .hotKeys = false };
+
+        s.views.popover = [this](AppState&, PopoverCallbacks) -> QWidget* {
+            ++popoversMade;
+            return new QLabel(QStringLiteral("popover"));
+        };
+        s.views.introduction
+            = [](std::function<void()>) -> QWidget* { return new QLabel(QStringLiteral("bubble")); };
+        s.views.library
+            = [](AppState&, LibraryCallbacks) -> QWidget* { return new QLabel(QStringLiteral("library")); };
+        s.views.settings = [](AppSettings&, UsageAnalytics&) -> QWidget* {
+            return new QLabel(QStringLiteral("settings"));
+        };
+        s.views.screenRecordingSetup = []() -> QWidget* { return new QLabel(QStringLiteral("setup")); };
+        s.views.gifPreview = [this](const QUrl& url) {
+            GIFPreviewContent content;
+            const std::optional<QSizeF> size = gifDecoder(url);
+            content.view = new QLabel(QStringLiteral("gif"));
+            content.animates = size.has_value();
+            content.imageSize = size.value_or(QSizeF());
+            content.stop = [this] { ++gifStops; };
+            return content;
+        };
+        s.views.shelf = [this](AppState&, QuickShelf::EditCallback, QuickShelf::DeleteCallback) {
+            auto made = std::make_unique<RecordingShelf>();
+            shelf = made.get();
+            return std::unique_ptr<QuickShelf>(std::move(made));
+        };
+        s.views.editor = [this](const CaptureItem& capture, const QList<CaptureItem>& pages, AppSettings&,
+                             std::function<void(QUuid)> onClose) {
+            auto made = std::make_unique<FakeEditor>(capture, pages, std::move(onClose), &editorSaves);
+            editorsMade.push_back(made.get());
+            return std::unique_ptr<EditorHandle>(std::move(made));
+        };
+        return s;
+    }
+
+    AppDelegate& make()
+    {
+        delegate = std::make_unique<AppDelegate>(services());
+        return *delegate;
+    }
+    AppDelegate& launch()
+    {
+        make().applicationDidFinishLaunching();
+        return *delegate;
+    }
+
+    // Writes an image file of `format` at `path`, making its folder; GIFs are real one-frame GIFs.
+    static QUrl writeImage(const QString& path, QSize size = QSize(40, 30), const char* format = "PNG")
+    {
+        if (QByteArray(format) == "GIF")
+            return writeGIF(path, size, 1);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(path, format);
+        return QUrl::fromLocalFile(path);
+    }
+    // Writes a capture and adds it to the delegate's library.
+    CaptureItem addCapture(const QString& name, std::optional<QUuid> stack = std::nullopt)
+    {
+        return delegate->state().addCapture(writeImage(capturePath(name)), stack);
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
     TemporaryDataHome home;
     UserDefaults defaults { QString() };
     AppSettings settings { defaults };
     std::shared_ptr<FakeTextRecognizer> recognizer = std::make_shared<FakeTextRecognizer>();
     FakeCaptureEnvironment captureFakes;
+
+    // What the delegate is made of.
+    FakeAlertPresenter alerts;
+    FakeFilePanels panels;
+    FakeWorkspace workspace;
+    FakePasteboard pasteboard;
+    FakeClock clock;
+    std::shared_ptr<FakeTimer> timer = std::make_shared<FakeTimer>(&clock);
+    std::shared_ptr<FakeScreenSource> screens = std::make_shared<FakeScreenSource>();
+    std::shared_ptr<FakeScreenAccess> access = std::make_shared<FakeScreenAccess>();
+    std::shared_ptr<FakeCaptureOverlays> overlays = std::make_shared<FakeCaptureOverlays>();
+    FakeDisplayLocator displays { [this] { return screens->content.displays; } };
+    RecordingUsage captureUsage;
+    // Unconfigured (no events, no consent question) until configureAnalytics().
+    std::unique_ptr<UsageAnalytics> analytics = std::make_unique<UsageAnalytics>(
+        std::nullopt, defaults, [](HttpRequest) -> QCoro::Task<void> { co_return; }, *timer,
+        [] { return QStringLiteral("1.0"); });
+    QStringList arguments { QStringLiteral("glimplet") };
+    int terminations = 0;
+
+    RecordingShelf* shelf = nullptr;
+    std::vector<FakeEditor*> editorsMade;
+    int editorSaves = 0;
+    // What the GIF preview reads from a file: its size, or nothing when it does not decode.
+    std::function<std::optional<QSizeF>(const QUrl&)> gifDecoder
+        = [](const QUrl&) { return std::optional<QSizeF>(QSizeF(100, 50)); };
+    int gifStops = 0;
+    int popoversMade = 0;
+
+    // Made last so that it goes first, before the fakes it holds.
+    std::unique_ptr<AppDelegate> delegate;
 
 private:
     QMap<QString, CaptureMetadata> m_metadata;

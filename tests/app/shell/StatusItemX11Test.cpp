@@ -1,19 +1,19 @@
-#include "ShellHarness.h"
+#include "ShellFixture.h"
 
 #include <QSystemTrayIcon>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace glimplet {
 namespace {
 
-TEST(StatusItem, TheIconAppearsInTheDesktopTrayAndItsPopoverOpensUnderIt)
+class StatusItemX11Test : public ShellFixture { };
+
+TEST_F(StatusItemX11Test, TheIconAppearsInTheDesktopTrayAndItsPopoverOpensUnderIt)
 {
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable()) << "the test harness runs a tray host";
-    ShellHarness h;
-    h.defaults.setBool(AppDelegate::introductionShownKey, true);
-    AppDelegate& app = h.launch();
+    defaults.setBool(AppDelegate::introductionShownKey, true);
+    AppDelegate& app = launch();
     StatusItem* item = app.statusItem();
     ASSERT_NE(item, nullptr);
     // The tray host embeds the icon and gives it a place on screen.
@@ -27,7 +27,8 @@ TEST(StatusItem, TheIconAppearsInTheDesktopTrayAndItsPopoverOpensUnderIt)
     EXPECT_EQ(popover->size(), QSize(350, 360));
     const QRect icon = item->geometry();
     const QRect shown = popover->geometry();
-    EXPECT_TRUE(shown.top() >= icon.bottom() || shown.bottom() <= icon.top()) << "beside the icon, not over it";
+    EXPECT_TRUE(shown.top() >= icon.bottom() || shown.bottom() <= icon.top())
+        << "beside the icon, not over it";
     EXPECT_LE(std::abs(shown.center().x() - icon.center().x()), 350);
     app.toggleStatusPopover();
     EXPECT_FALSE(popover->isVisible());

@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@ namespace glimplet {
 
 namespace {
 
+using testing::randomTexture;
 using testing::readPngChunks;
 using testing::samePixels;
 
@@ -114,6 +116,23 @@ TEST(CapturePNGEncoderTest, DecodesToTheSamePixelsWhateverTheBands)
         const auto raw = inflatePixels(*png, rows);
         ASSERT_TRUE(raw.has_value());
         EXPECT_EQ(raw->size(), rows);
+    }
+}
+
+TEST(CapturePNGEncoderTest, HelperThreadsKeptBetweenImagesEncodeEachAsThreadsOfItsOwnWould)
+{
+    QThreadPool helpers;
+    helpers.setMaxThreadCount(3);
+    // Sizes change from image to image, and one has fewer rows than four bands need.
+    const QSize sizes[] = { { 640, 481 }, { 1920, 1080 }, { 333, 33 }, { 17, 4000 }, { 640, 481 } };
+    quint32 seed = 1;
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "×" << size.height());
+        const QImage image = randomTexture(size.width(), size.height(), seed++);
+        const auto pooled = CapturePNGEncoder::encode(image, 2, helpers);
+        ASSERT_TRUE(pooled.has_value());
+        EXPECT_EQ(*pooled, *CapturePNGEncoder::encode(image, 2, 4)) << "the same four bands, byte for byte";
+        EXPECT_TRUE(samePixels(decode(*pooled), image));
     }
 }
 

@@ -64,6 +64,28 @@ TEST_F(CaptureFlowsTest, FullScreenOfTheOnlyDisplayWritesItsPixelsAtItsScale)
     EXPECT_FALSE(configuration.sourceRect.has_value());
 }
 
+TEST_F(CaptureFlowsTest, FullScreenReadsTheWindowListOnceAndAgainOnlyAfterACountdown)
+{
+    h.addDisplays(1);
+    Answers straight;
+    h.capture(CaptureMode::fullScreen, straight);
+    ASSERT_EQ(straight.described(), std::vector<std::string> { "ok" });
+    EXPECT_EQ(h.screens->contentRequests, 1);
+
+    // What changed during the countdown counts: the list read before it is not used.
+    h.settings.setCaptureTimerEnabled(true);
+    h.settings.setCaptureTimerSeconds(3);
+    Answers timed;
+    h.capture(CaptureMode::fullScreen, timed);
+    ASSERT_EQ(h.overlays->countdowns.size(), 1u);
+    h.screens->content.displays.clear();
+    h.countdown().runOut();
+    h.timer->advance(150ms);
+    EXPECT_EQ(timed.described(),
+        std::vector<std::string> { "failed: The selected display is no longer connected." });
+    EXPECT_EQ(h.screens->contentRequests, 3);
+}
+
 TEST_F(CaptureFlowsTest, FullScreenWithTwoDisplaysOffersSmallPreviewsAndTakesTheChosenOne)
 {
     h.screens->addDisplay(1, QPointF(0, 0), QSizeF(1440, 900), 1, Qt::red);

@@ -209,6 +209,87 @@ TEST_F(ScreenSourceX11Test, RegionIsCroppedExactlyAndScaledToTheAskedSize)
     EXPECT_EQ(QColor(overEdge.pixel(15, 5)), QColor(Qt::black));
 }
 
+TEST_F(ScreenSourceX11Test, PicturesHeldNeverChangeAndAReusedSegmentCarriesNoOldPixels)
+{
+    X11ImageReader& reader = source->reader();
+    const QRect screen = mainDisplay().pixelFrame;
+    const auto cover = [&](QColor colour) {
+        show(X11TestClient::Window::at(screen, colour).ownedBy(1, "Paint").unmanaged());
+        x11->sync();
+    };
+    const auto read = [&](const QRect& area) {
+        auto image = reader.readRoot(area);
+        EXPECT_TRUE(image.has_value());
+        return image ? *image : QImage();
+    };
+
+    // Three pictures held at once, more than the reader keeps segments for: each keeps what it showed.
+    const QColor colours[] = { QColor(200, 30, 40), QColor(20, 160, 60), QColor(30, 60, 210) };
+    std::vector<QImage> held;
+    for (const QColor& colour : colours) {
+        cover(colour);
+        held.push_back(read(screen));
+    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(allPixels(held[i], held[i].rect(), colours[i])) << "picture " << i;
+    held.clear();
+
+    // Pictures let go of: their segments serve the next reads, small then large then small again, and each
+    // shows only the screen at its own moment.
+    struct Step {
+        QRect area;
+        QColor colour;
+    };
+    const Step steps[] = {
+        { QRect(0, 0, 101, 37), QColor(250, 240, 10) },
+        { screen, QColor(1, 2, 3) },
+        { QRect(7, 5, 300, 200), QColor(90, 90, 200) },
+        { screen, QColor(10, 200, 200) },
+    };
+    int made = -1;
+    for (const Step& step : steps) {
+        cover(step.colour);
+        const QImage image = read(step.area);
+        EXPECT_EQ(image.size(), step.area.size());
+        EXPECT_TRUE(allPixels(image, image.rect(), step.colour))
+            << step.area.width() << "×" << step.area.height();
+        if (step.area == screen && made < 0)
+            made = reader.segmentsMade();
+    }
+    EXPECT_EQ(reader.segmentsMade(), made) << "a segment large enough is read into again";
+}
+
+TEST_F(ScreenSourceX11Test, AnIdleReaderLetsGoOfFreeSegmentsButNotOfAPictureStillHeld)
+{
+    X11ImageReader& reader = source->reader();
+    reader.setIdleRelease(std::chrono::milliseconds(50));
+    const QRect screen = mainDisplay().pixelFrame;
+    const auto read = [&](const QRect& area) {
+        auto image = reader.readRoot(area);
+        EXPECT_TRUE(image.has_value());
+        return image ? *image : QImage();
+    };
+    show(X11TestClient::Window::at(screen, QColor(200, 30, 40)).ownedBy(1, "Paint").unmanaged());
+    x11->sync();
+    QImage held = read(screen);
+    (void)read(QRect(0, 0, 64, 64));
+    ASSERT_EQ(reader.segmentsKept(), 2);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.segmentsKept() == 1; }, 2000))
+        << "the free segment goes, the held one stays";
+    show(X11TestClient::Window::at(screen, QColor(20, 160, 60)).ownedBy(1, "Paint").unmanaged());
+    x11->sync();
+    EXPECT_TRUE(allPixels(held, held.rect(), QColor(200, 30, 40)));
+    const int made = reader.segmentsMade();
+    QImage next = read(screen);
+    EXPECT_TRUE(allPixels(next, next.rect(), QColor(20, 160, 60)));
+    EXPECT_EQ(reader.segmentsMade(), made + 1) << "the held segment is not read into";
+
+    held = QImage();
+    next = QImage();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.segmentsKept() == 0; }, 2000));
+}
+
 TEST_F(ScreenSourceX11Test, PointerIsDrawnOnlyWhenAsked)
 {
     const ShareableDisplay display = mainDisplay();

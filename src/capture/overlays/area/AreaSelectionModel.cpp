@@ -1,40 +1,16 @@
 #include "capture/overlays/area/AreaSelectionModel.h"
 
 #include "platform/dialogs/AlertPresenter.h"
+#include "platform/geometry/RectEdges.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glimplet {
 
 namespace {
-
-constexpr qreal kPrecisionButtonWidth = 124;
-constexpr qreal kPrecisionRowWidth = 356; // 124 + 6 + 100 + 6 + 120
-constexpr qreal kMagnifierZoom = 7;
-
-qreal maxX(const QRectF& r)
-{
-    return r.x() + r.width();
-}
-qreal maxY(const QRectF& r)
-{
-    return r.y() + r.height();
-}
-qreal midX(const QRectF& r)
-{
-    return r.x() + r.width() / 2;
-}
-qreal midY(const QRectF& r)
-{
-    return r.y() + r.height() / 2;
-}
-
-qreal alignedEdge(qreal edge, qreal scale)
-{
-    return std::round(edge * scale) / scale;
-}
 
 // A decimal whole number as people type it: an optional sign and digits, nothing else, no overflow.
 std::optional<int> parseWholeNumber(const QString& text)
@@ -50,181 +26,6 @@ std::optional<int> parseWholeNumber(const QString& text)
 }
 
 } // namespace
-
-QRectF pixelAlignedRect(const QRectF& r, qreal scale, const QRectF& bounds)
-{
-    const qreal left = std::clamp(alignedEdge(r.x(), scale), bounds.x(), maxX(bounds));
-    const qreal right = std::clamp(alignedEdge(maxX(r), scale), bounds.x(), maxX(bounds));
-    const qreal bottom = std::clamp(alignedEdge(r.y(), scale), bounds.y(), maxY(bounds));
-    const qreal top = std::clamp(alignedEdge(maxY(r), scale), bounds.y(), maxY(bounds));
-    return { left, bottom, right - left, top - bottom };
-}
-
-bool rectContains(const QRectF& r, QPointF p)
-{
-    return p.x() >= r.x() && p.x() < maxX(r) && p.y() >= r.y() && p.y() < maxY(r);
-}
-
-// ---- Layout ----
-
-QRectF AreaSelectionModel::controlArea() const
-{
-    return safeArea.isEmpty() ? bounds : safeArea;
-}
-
-QRectF AreaSelectionModel::precisionButtonRect() const
-{
-    const QRectF a = controlArea();
-    const qreal k = precision ? kPrecisionRowWidth / 2 : kPrecisionButtonWidth / 2;
-    return { midX(a) - k, maxY(a) - 51, kPrecisionButtonWidth, 31 };
-}
-
-QRectF AreaSelectionModel::snapButtonRect() const
-{
-    const QRectF button = precisionButtonRect();
-    return { button.x() + 130, button.y(), 100, 31 };
-}
-
-QRectF AreaSelectionModel::confirmButtonRect() const
-{
-    const QRectF button = precisionButtonRect();
-    return { button.x() + 236, button.y(), 120, 31 };
-}
-
-QRectF AreaSelectionModel::statusLineRect() const
-{
-    return { precisionButtonRect().x(), maxY(controlArea()) - 87, showsUseSnapButton() ? 230.0 : 356.0, 29 };
-}
-
-QRectF AreaSelectionModel::useSnapButtonRect() const
-{
-    return { precisionButtonRect().x() + 236, maxY(controlArea()) - 87, 120, 29 };
-}
-
-QRectF AreaSelectionModel::aspectBarRect() const
-{
-    const QRectF a = controlArea();
-    const qreal width = allowExactSize ? 458 : 338;
-    return { midX(a) - width / 2, a.y() + 14, width, 40 };
-}
-
-QRectF AreaSelectionModel::aspectButtonRect(int index) const
-{
-    const QRectF bar = aspectBarRect();
-    return { bar.x() + 68 + 52.0 * index, bar.y() + 5, 48, 30 };
-}
-
-QRectF AreaSelectionModel::exactSizeButtonRect() const
-{
-    const QRectF bar = aspectBarRect();
-    return { bar.x() + 337, bar.y() + 5, 108, 30 };
-}
-
-QRectF AreaSelectionModel::lockedCaptureButtonRect() const
-{
-    const QRectF bar = aspectBarRect();
-    return { midX(bar) - 75, maxY(bar) + 8, 150, 34 };
-}
-
-bool AreaSelectionModel::showsUseSnapButton() const
-{
-    return precision && confirmPrecisionSelection && suggestion && !isDragging();
-}
-
-bool AreaSelectionModel::showsLockedCaptureButton() const
-{
-    return fixedPixelSize && !(precision && confirmPrecisionSelection);
-}
-
-bool AreaSelectionModel::snapAvailable() const
-{
-    return !fixedPixelSize && aspectRatioPreset == CaptureAspectRatioPreset::free;
-}
-
-// ---- Texts ----
-
-QString AreaSelectionModel::precisionButtonTitle() const
-{
-    return precision ? QStringLiteral("Precision On · P") : QStringLiteral("Precision · P / S");
-}
-
-QString AreaSelectionModel::snapButtonTitle() const
-{
-    if (!snapAvailable())
-        return QStringLiteral("Snap unavailable");
-    return smartSnap ? QStringLiteral("Snap On · S") : QStringLiteral("Snap Off · S");
-}
-
-QString AreaSelectionModel::confirmButtonTitle() const
-{
-    return startsRecording ? QStringLiteral("Record ↵") : QStringLiteral("Capture ↵");
-}
-
-QString AreaSelectionModel::statusLineText() const
-{
-    if (previewLoading)
-        return QStringLiteral("Loading magnifier…");
-    if (!previewImage)
-        return QStringLiteral("Magnifier unavailable · Arrow keys nudge");
-    const QString verb = startsRecording ? QStringLiteral("record") : QStringLiteral("capture");
-    if (!confirmPrecisionSelection)
-        return QStringLiteral("Arrow keys: 1 px · Release to ") + verb;
-    return QStringLiteral("Arrow keys: 1 px · Return: ") + verb;
-}
-
-QString AreaSelectionModel::sizeBadgeText() const
-{
-    QString text = areaSizeBadgeText(aspectRatioPreset, selectionRect, pixelScale);
-    if (fixedPixelSize)
-        text += QStringLiteral("  ·  Locked");
-    return text;
-}
-
-QRectF AreaSelectionModel::sizeBadgeRect(QSizeF badgeSize) const
-{
-    const QRectF& s = selectionRect;
-    qreal y = maxY(s) + 10;
-    if (y + badgeSize.height() > maxY(bounds) - 8)
-        y = std::max<qreal>(8, s.y() - badgeSize.height() - 10);
-    qreal x = std::max<qreal>(8, midX(s) - badgeSize.width() / 2);
-    x = std::min(x, maxX(bounds) - badgeSize.width() - 8);
-    return { QPointF(x, y), badgeSize };
-}
-
-std::optional<QPointF> AreaSelectionModel::magnifierPoint() const
-{
-    if (selectionRect.isEmpty())
-        return focus;
-    return QPointF(trailingX ? maxX(selectionRect) : selectionRect.x(),
-        trailingY ? maxY(selectionRect) : selectionRect.y());
-}
-
-std::optional<AreaSelectionModel::MagnifierLayout> AreaSelectionModel::magnifierLayout(QPointF point) const
-{
-    if (!previewImage || previewImage->width() < magnifierPixels || previewImage->height() < magnifierPixels)
-        return std::nullopt;
-    const int imageWidth = previewImage->width();
-    const int imageHeight = previewImage->height();
-    const int cx = std::clamp(int(std::lround(point.x() * pixelScale)), 0, imageWidth - 1);
-    const int cy
-        = std::clamp(int(std::lround((bounds.height() - point.y()) * pixelScale)), 0, imageHeight - 1);
-    const int half = magnifierPixels / 2;
-    const int left = std::min(imageWidth - magnifierPixels, std::max(0, cx - half));
-    const int top = std::min(imageHeight - magnifierPixels, std::max(0, cy - half));
-
-    const QRectF a = controlArea();
-    qreal x = maxX(a) >= point.x() + 138 ? point.x() + 19 : point.x() - 138;
-    qreal y = point.y() - 138;
-    x = std::min(std::max(x, a.x()), maxX(a) - magnifierSize);
-    y = std::min(std::max(y, a.y()), maxY(a) - magnifierSize);
-
-    MagnifierLayout layout;
-    layout.source = QRect(left, top, magnifierPixels, magnifierPixels);
-    layout.target = QRectF(x, y, magnifierSize, magnifierSize);
-    layout.centreMarker = QRectF(x + (cx - left) * kMagnifierZoom,
-        y + (top - cy + magnifierPixels - 1) * kMagnifierZoom, kMagnifierZoom, kMagnifierZoom);
-    return layout;
-}
 
 // ---- Events ----
 
@@ -386,7 +187,7 @@ void AreaSelectionModel::confirmSelection()
     const qreal minimum = precision ? 1 / pixelScale : 1;
     if (selectionRect.width() < minimum || selectionRect.height() < minimum || !hooks.onSelection)
         return;
-    const QRectF rect(selectionRect.x(), bounds.height() - maxY(selectionRect), selectionRect.width(),
+    const QRectF rect(selectionRect.x(), bounds.height() - rectMaxY(selectionRect), selectionRect.width(),
         selectionRect.height());
     std::optional<QSize> pixels = fixedPixelSize;
     if (!pixels && precision)
@@ -443,20 +244,12 @@ void AreaSelectionModel::setPreviewImage(std::optional<QImage> image)
         updateSnapSuggestion();
 }
 
-QRectF AreaSelectionModel::keptInside(QRectF r) const
-{
-    qreal x = std::max(r.x(), bounds.x());
-    qreal y = std::max(r.y(), bounds.y());
-    x = std::min(x, maxX(bounds) - r.width());
-    y = std::min(y, maxY(bounds) - r.height());
-    return { x, y, r.width(), r.height() };
-}
-
 QRectF AreaSelectionModel::precisionAdjustedRect(const QRectF& r) const
 {
     const QRectF a = pixelAlignedRect(r, pixelScale, bounds);
-    return keptInside(QRectF(
-        a.x() + dragNudge.x() / pixelScale, a.y() + dragNudge.y() / pixelScale, a.width(), a.height()));
+    return rectKeptInside(
+        QRectF(a.x() + dragNudge.x() / pixelScale, a.y() + dragNudge.y() / pixelScale, a.width(), a.height()),
+        bounds);
 }
 
 void AreaSelectionModel::nudgeSelection(Key arrow)
@@ -479,7 +272,7 @@ void AreaSelectionModel::nudgeSelection(Key arrow)
         return;
     }
     const QRectF old = selectionRect;
-    const QRectF moved = keptInside(old.translated(step.x() / pixelScale, step.y() / pixelScale));
+    const QRectF moved = rectKeptInside(old.translated(step.x() / pixelScale, step.y() / pixelScale), bounds);
     selectionRect = moved;
     if (moved.topLeft() != old.topLeft() && !didNudgeForAnalytics) {
         didNudgeForAnalytics = true;
@@ -507,7 +300,7 @@ void AreaSelectionModel::updateSnapSuggestion()
             return;
     }
     const qreal s = pixelScale;
-    const QRectF inRaster(selectionRect.x() * s, (bounds.height() - maxY(selectionRect)) * s,
+    const QRectF inRaster(selectionRect.x() * s, (bounds.height() - rectMaxY(selectionRect)) * s,
         selectionRect.width() * s, selectionRect.height() * s);
     const int radius = int(6 * s);
     if (const auto q = snapRaster->snappedRect(inRaster, radius)) {
@@ -537,16 +330,6 @@ void AreaSelectionModel::acceptSuggestion()
 }
 
 // ---- Aspect presets and the exact size ----
-
-std::optional<CaptureAspectRatioPreset> AreaSelectionModel::aspectPresetAt(QPointF p) const
-{
-    const auto presets = allCases<CaptureAspectRatioPreset>();
-    for (int i = 0; i < int(presets.size()); ++i) {
-        if (rectContains(aspectButtonRect(i), p))
-            return presets[std::size_t(i)];
-    }
-    return std::nullopt;
-}
 
 void AreaSelectionModel::showExactSizeDialog()
 {
@@ -588,8 +371,8 @@ void AreaSelectionModel::showExactSizeDialog()
     aspectRatioPreset = CaptureAspectRatioPreset::free;
     startPoint.reset();
     const QSizeF points(*width / pixelScale, *height / pixelScale);
-    QRectF r(QPointF(midX(bounds) - points.width() / 2, midY(bounds) - points.height() / 2), points);
-    r = keptInside(r);
+    QRectF r(QPointF(rectMidX(bounds) - points.width() / 2, rectMidY(bounds) - points.height() / 2), points);
+    r = rectKeptInside(r, bounds);
     if (precision)
         r = pixelAlignedRect(r, pixelScale, bounds);
     selectionRect = r;
@@ -602,7 +385,8 @@ void AreaSelectionModel::lockedPress(QPointF p)
         const QSizeF points(fixedPixelSize->width() / pixelScale, fixedPixelSize->height() / pixelScale);
         if (points.width() > 0 && points.height() > 0 && points.width() <= bounds.width()
             && points.height() <= bounds.height())
-            r = keptInside(QRectF(QPointF(p.x() - points.width() / 2, p.y() - points.height() / 2), points));
+            r = rectKeptInside(
+                QRectF(QPointF(p.x() - points.width() / 2, p.y() - points.height() / 2), points), bounds);
     }
     if (precision)
         r = pixelAlignedRect(r, pixelScale, bounds);
@@ -613,7 +397,7 @@ void AreaSelectionModel::lockedPress(QPointF p)
 void AreaSelectionModel::lockedDrag(QPointF p)
 {
     const QPointF origin = p - *fixedDragOffset;
-    QRectF r = keptInside(QRectF(origin, selectionRect.size()));
+    QRectF r = rectKeptInside(QRectF(origin, selectionRect.size()), bounds);
     if (precision)
         r = pixelAlignedRect(r, pixelScale, bounds);
     selectionRect = r;
