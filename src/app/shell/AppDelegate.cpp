@@ -67,7 +67,7 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!demo)
         m_services.analytics.record(UsageEvent::feature(UsageFeature::appOpened));
 
-    CharacterPackModel& characters = CharacterPackModel::shared();
+    CharacterPackModel& characters = m_services.characters;
     QCoro::connect(resumeCharacterGenerationIfAllowed(&characters), this, [] { });
     QCoro::connect(characters.refreshServiceAvailability(), this, [] { });
 

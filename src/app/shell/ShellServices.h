@@ -11,6 +11,8 @@
 
 namespace glimplet {
 
+class CharacterPackModel;
+
 class AlertPresenter;
 class CaptureOverlayFactory;
 class FilePanels;
@@ -40,6 +42,8 @@ struct ShellServices {
     Timer& timer;
     // Without a configuration it collects nothing and asks for no consent.
     UsageAnalytics& analytics;
+    // The user's characters: a generation left paused by a quit resumes once the program has started.
+    CharacterPackModel& characters;
     // What the capture engine reaches, and the overlays it shows.
     CaptureEnvironment capture;
     CaptureOverlayFactory& overlays;

@@ -217,6 +217,7 @@ ShellServices StandardServices::shellServices()
         .pasteboard = ClipboardPasteboard::general(),
         .timer = Timer::system(),
         .analytics = *m_analytics,
+        .characters = CharacterPackModel::shared(),
         .capture = captureEnvironment(),
         .overlays = *m_overlays,
         .views = views(),

@@ -5,6 +5,7 @@
 #include "app/model/AppState.h"
 #include "app/model/CaptureKey.h"
 #include "app/shell/AppDelegate.h"
+#include "characters/packs/CharacterPackModel.h"
 #include "core/AppSettings.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeAlertPresenter.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -234,6 +236,7 @@ protected:
             .pasteboard = pasteboard,
             .timer = *timer,
             .analytics = *analytics,
+            .characters = characters,
             .capture = { .screens = *screens,
                 .access = *access,
                 .displays = displays,
@@ -352,6 +355,9 @@ protected:
     int popoversMade = 0;
 
     // Made last so that it goes first, before the fakes it holds.
+    // An empty character library of the test's own, with no generation service.
+    QTemporaryDir characterFolder;
+    CharacterPackModel characters { CharacterPackLibrary(characterFolder.path()), nullptr };
     std::unique_ptr<AppDelegate> delegate;
 
 private:
