@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/window/EditorToolHintTracker.h"
+#include "editor/window/controls/EditorPopover.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 namespace glimplet {
 
-class EditorPopover;
 class EditorRedactionEyeButton;
 class EditorViewModel;
 class Timer;

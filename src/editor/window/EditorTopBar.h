@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/window/EditorToolHintTracker.h"
+#include "editor/window/controls/EditorPopover.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,7 +10,6 @@ class QPushButton;
 
 namespace glimplet {
 
-class EditorPopover;
 class EditorViewModel;
 class ScanningTextIcon;
 class ToolbarButton;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QRectF>
 #include <QSizeF>
 #include <chrono>
@@ -23,7 +24,6 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
 
 namespace glimplet {
 
