@@ -124,6 +124,10 @@ StickerBrowser::StickerBrowser(StickerBrowserServices services, bool compact, Ma
     m_tabBar->setExpanding(true);
     m_tabBar->setDocumentMode(true);
     m_tabBar->setDrawBase(false);
+    // All four segments stay in view in the narrow sidebar: no scroll arrows, and a slimmer tab.
+    m_tabBar->setUsesScrollButtons(false);
+    m_tabBar->setElideMode(Qt::ElideNone);
+    m_tabBar->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; min-width: 0px; }"));
     for (const MacStickerTab offered : m_tabs)
         m_tabBar->addTab(tabTitle(offered));
     auto* picker = new QHBoxLayout;
