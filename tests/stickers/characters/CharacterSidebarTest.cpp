@@ -18,6 +18,7 @@
 #include "stickers/characters/NewCharacterSlot.h"
 #include "stickers/characters/SavedCharacterCard.h"
 #include "stickers/characters/SavedCharacterDetail.h"
+#include "stickers/packs/StickerPackDraft.h"
 #include "support/PanelHarness.h"
 #include "support/QtPrinters.h"
 
@@ -191,6 +192,19 @@ TEST_F(CharacterSidebarTest, TheMainFigureInspectorFollowsItsPose)
     find<QPushButton>(sidebar.content(), QStringLiteral("Reset pose"))->click();
     EXPECT_EQ(document.bodyPoint(), EditorDocument::defaultBodyPoint());
     EXPECT_EQ(document.selection(), EditorSelection::puppet());
+}
+
+TEST_F(CharacterSidebarTest, MakeAStickerPackOpensTheStudioOnTheFiguresPoses)
+{
+    load({});
+    document.addCharacter(QStringLiteral("imra"));
+    CharacterSidebar sidebar(context(), CharacterSidebarPlace::stickerTray);
+    ASSERT_TRUE(qobject_cast<FigureInspector*>(sidebar.content()));
+    EXPECT_FALSE(panel.model->state().stickerPackDraft);
+    find<QPushButton>(sidebar.content(), QStringLiteral("Make a sticker pack"))->click();
+    const auto draft = panel.model->state().stickerPackDraft;
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->entries.size(), 8); // the eight poses, each drawn in the figure's style
 }
 
 TEST_F(CharacterSidebarTest, YoursShowsCardsFreePlacesOrTheGenerationCard)
