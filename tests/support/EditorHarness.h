@@ -9,6 +9,7 @@
 #include "editor/window/EditorRasterLoader.h"
 #include "editor/window/EditorRedactionDetector.h"
 #include "editor/window/EditorServices.h"
+#include "editor/window/EditorView.h"
 #include "platform/defaults/UserDefaults.h"
 #include "support/FakeAlertPresenter.h"
 #include "support/FakeClock.h"
@@ -218,6 +219,21 @@ struct EditorHarness {
             QDateTime::currentDateTimeUtc() };
     }
     QString projectPath(const QString& capturePath) const { return store.projectURL(capturePath); }
+
+    // An editor view of a one-colour capture of `captureSize` points, shown at `windowSize` without
+    // animations; events are processed once.
+    std::unique_ptr<EditorView> showView(EditorDocument& document, AppSettings& settings,
+        QSize captureSize = QSize(400, 300), QSize windowSize = QSize(1080, 760))
+    {
+        auto view = std::make_unique<EditorView>(services(),
+            captureItem(writeCapture(QStringLiteral("page.png"), captureSize)), QSizeF(captureSize), document,
+            settings, std::function<void()> {});
+        view->setReduceMotion(true);
+        view->resize(windowSize);
+        view->show();
+        QCoreApplication::processEvents();
+        return view;
+    }
 
     // Processes events until `done` holds or `timeout` passes; worker results come back through the
     // event loop.

@@ -27,13 +27,7 @@ protected:
     CanvasColumnTest()
     {
         document.setPadding(0);
-        view = std::make_unique<EditorView>(harness.services(),
-            harness.captureItem(harness.writeCapture(QStringLiteral("page.png"), QSize(400, 300))),
-            QSizeF(400, 300), document, settings, std::function<void()> {});
-        view->setReduceMotion(true);
-        view->resize(1080, 760);
-        view->show();
-        QCoreApplication::processEvents();
+        view = harness.showView(document, settings);
     }
     void SetUp() override
     {

@@ -26,13 +26,7 @@ class EditorToolStripTest : public ::testing::Test {
 protected:
     EditorToolStripTest()
     {
-        view = std::make_unique<EditorView>(harness.services(),
-            harness.captureItem(harness.writeCapture(QStringLiteral("page.png"), QSize(400, 300))),
-            QSizeF(400, 300), document, settings, std::function<void()> {});
-        view->setReduceMotion(true);
-        view->resize(1080, 760);
-        view->show();
-        QCoreApplication::processEvents();
+        view = harness.showView(document, settings);
     }
     EditorToolStrip& strip() const { return view->toolStrip(); }
     EditorViewModel& model() const { return view->model(); }

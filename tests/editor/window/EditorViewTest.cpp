@@ -28,13 +28,7 @@ class EditorViewTest : public ::testing::Test {
 protected:
     EditorViewTest()
     {
-        view = std::make_unique<EditorView>(harness.services(),
-            harness.captureItem(harness.writeCapture(QStringLiteral("page.png"), QSize(400, 300))),
-            QSizeF(400, 300), document, settings, std::function<void()> {});
-        view->setReduceMotion(true);
-        view->resize(1080, 760);
-        view->show();
-        QCoreApplication::processEvents();
+        view = harness.showView(document, settings);
     }
     int canvasWidth() const { return view->canvasColumn().width(); }
 
