@@ -117,11 +117,11 @@ TEST_F(CharacterCreationWindowTest, asksAnUnreachableServiceAgainEveryTwentySeco
     EXPECT_EQ(model->serviceAvailability().reason, QStringLiteral("connection"));
     EXPECT_EQ(probes, 2) << "the new reason restarts the watch with a probe at once";
     EXPECT_EQ(timer.pendingCount(), 1);
-    EXPECT_EQ(timer.nextDelay(), CharacterCreationWindow::kAvailabilityInterval);
-    timer.advance(CharacterCreationWindow::kAvailabilityInterval);
+    EXPECT_EQ(timer.nextDelay(), std::chrono::seconds(20));
+    timer.advance(std::chrono::seconds(20));
     QCoreApplication::processEvents();
     EXPECT_EQ(probes, 3);
-    EXPECT_EQ(timer.nextDelay(), CharacterCreationWindow::kAvailabilityInterval);
+    EXPECT_EQ(timer.nextDelay(), std::chrono::seconds(20));
     window->hide();
     EXPECT_EQ(timer.pendingCount(), 0) << "a hidden window stops asking";
 }

@@ -69,6 +69,7 @@ TEST_F(ZoomedCanvasRenderTest, FurtherZoomStepsReuseTheMadeLayers)
 {
     draw({ 480, 320 }, true);
     const int made = cache.computations();
+    ASSERT_GT(made, 0); // the zoomed path goes through the cache at all
     draw({ 960, 640 }, true);
     draw({ 1200, 800 }, true);
     EXPECT_EQ(cache.computations(), made);

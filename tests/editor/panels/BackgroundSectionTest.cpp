@@ -86,14 +86,18 @@ TEST_F(BackgroundSectionTest, ShowsTheRowsOfTheCurrentKindOnly)
         EXPECT_EQ(section()->modeSelector()->labelText(), c.label);
         for (BackgroundMode mode : BackgroundModeSelector::modes) {
             EXPECT_EQ(section()->modeSelector()->segment(mode)->isChecked(), mode == c.mode);
-            if (QWidget* rows = section()->rowsOf(mode))
-                EXPECT_EQ(!rows->isHidden(), mode == c.mode) << c.label.toStdString();
+            QWidget* rows = section()->rowsOf(mode);
+            if (mode == BackgroundMode::transparent) {
+                EXPECT_EQ(rows, nullptr); // a clear backdrop has nothing to set
+                continue;
+            }
+            ASSERT_NE(rows, nullptr);
+            EXPECT_EQ(!rows->isHidden(), mode == c.mode) << c.label.toStdString();
         }
     }
     EXPECT_EQ(
         section()->modeSelector()->segment(BackgroundMode::transparent)->toolTip(), QStringLiteral("Clear"));
     // With no desktop wallpapers the grid says so.
-    EXPECT_TRUE(section()->findChild<QLabel*>(QString(), Qt::FindChildrenRecursively));
     bool saysNone = false;
     for (QLabel* label : section()->wallpaperGrid()->findChildren<QLabel*>())
         saysNone |= label->text() == QStringLiteral("No system wallpapers found");

@@ -133,6 +133,7 @@ TEST(WallpaperThumbnail, DecodesAtMost180PixelsUprightOffTheMainThreadAndKeepsTh
         WallpaperThumbnail thumbnail(writeTestFile(dir, c.name, c.bytes), QSize(24, 24), 5);
         EXPECT_FALSE(thumbnail.isLoaded()) << c.what; // nothing is decoded before it shows
         thumbnail.show();
+        EXPECT_FALSE(thumbnail.isLoaded()) << c.what; // the decode runs off the main thread
         settleDecodes();
         EXPECT_EQ(thumbnail.isLoaded(), !c.expected.isEmpty()) << c.what;
         if (!c.expected.isEmpty())

@@ -244,8 +244,9 @@ TEST(StickerFaceDetector, CascadesFindNoFaceOnABlankSticker)
 {
     // A blank transparent sticker has no face, whether or not the cascades are installed.
     const std::optional<QList<QRectF>> found = StickerFaceDetector::cascades().faces(clearImage(320, 320));
-    if (found)
-        EXPECT_TRUE(found->isEmpty());
+    if (!found)
+        GTEST_SKIP() << "OpenCV's face cascades are not installed";
+    EXPECT_TRUE(found->isEmpty());
 }
 
 TEST(StickerPackDraft, RendersTheEightPoseStickersWithinOneSecond)
