@@ -6,6 +6,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <memory>
 
@@ -136,8 +137,18 @@ QPixmap Icons::pixmap(const QString& symbolName, int size, const QColor& tint, q
     if (!renderer)
         return {};
     const QColor color = tint.isValid() ? tint : paletteColor(QIcon::Normal);
-    QPixmap result = QPixmap::fromImage(render(*renderer, QSize(size, size) * devicePixelRatio, color));
+    // Buttons draw their symbol on every frame of a hover or press animation: render each look once.
+    const QString key = QStringLiteral("glimplet-symbol:%1:%2:%3:%4")
+                            .arg(symbolName)
+                            .arg(size)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(devicePixelRatio);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result))
+        return result;
+    result = QPixmap::fromImage(render(*renderer, QSize(size, size) * devicePixelRatio, color));
     result.setDevicePixelRatio(devicePixelRatio);
+    QPixmapCache::insert(key, result);
     return result;
 }
 
