@@ -155,12 +155,6 @@ ToolbarButton* EditorToolStrip::button(const QString& title) const
     return nullptr;
 }
 
-void EditorToolStrip::setReduceMotion(bool reduce)
-{
-    for (ToolbarButton* button : findChildren<ToolbarButton*>())
-        button->setReduceMotion(reduce);
-}
-
 void EditorToolStrip::refresh()
 {
     for (const auto& [button, isActive] : m_highlights)

@@ -35,7 +35,6 @@ public:
     static QString shortcutLabel(int key);
 
     // The buttons' presses and the eye's lid and pupil move without animation.
-    void setReduceMotion(bool reduce);
 
     // Brings highlights, the delete button and the shape picker in line with the view state.
     void refresh();

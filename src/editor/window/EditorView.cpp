@@ -14,6 +14,7 @@
 #include "editor/window/EditorViewModel.h"
 #include "editor/window/MacRecipePicker.h"
 #include "editor/window/controls/KeyMonitor.h"
+#include "editor/window/controls/ToolbarButton.h"
 #include "editor/window/ocr/OCRTextSelectionView.h"
 
 #include <QAbstractButton>
@@ -170,7 +171,9 @@ QWidget* EditorView::makeToolStripColumn()
 void EditorView::setReduceMotion(bool reduce)
 {
     m_reduceMotion = reduce;
-    m_toolStrip->setReduceMotion(reduce);
+    // Every strip and top bar button animates its face (and the eye and scanning icon their drawings).
+    for (ToolbarButton* button : findChildren<ToolbarButton*>())
+        button->setReduceMotion(reduce);
 }
 
 void EditorView::applyState()

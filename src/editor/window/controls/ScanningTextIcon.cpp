@@ -65,7 +65,9 @@ void ScanningTextIcon::enterEvent(QEnterEvent* event)
     m_sweep->stop();
     m_sweep->setDirection(QAbstractAnimation::Forward);
     m_scanOffset = restOffset;
-    m_sweep->start();
+    // With reduced motion the line rests where it starts instead of sweeping.
+    if (!reducesMotion())
+        m_sweep->start();
     update();
 }
 
