@@ -52,9 +52,10 @@ std::expected<QStringList, QString> StackExporter::writePages(const QList<Page>&
         const QSizeF size = EditorWindowController::loadImageSize(page.item);
         const std::expected<QImage, QString> rendered
             = EditedImageExporter::render(*page.document, image, size);
-        const std::optional<QByteArray> png = rendered
-            ? CapturePNGEncoder::encode(*rendered, EditedImageExporter::outputScale)
-            : std::nullopt;
+        if (!rendered)
+            return std::unexpected(rendered.error());
+        const std::optional<QByteArray> png
+            = CapturePNGEncoder::encode(*rendered, EditedImageExporter::outputScale);
         if (!png)
             return std::unexpected(CaptureError::imageEncodingFailed().message());
         const FileResult<QString> file = EditedImageFiles::writeUnderFreeName(
