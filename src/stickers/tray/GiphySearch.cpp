@@ -2,6 +2,7 @@
 
 #include "platform/json/FieldDecoder.h"
 #include "platform/json/Json.h"
+#include "platform/net/HttpClient.h"
 
 #include <QImage>
 #include <QPointer>
@@ -170,8 +171,7 @@ QCoro::Task<std::optional<QByteArray>> GiphySearch::loadThumbnail(
 {
     // Only a web address is fetched: a reply must not make the program read a local file.
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+    if (!HttpClient::isFetchableUrl(url))
         co_return std::nullopt;
     HttpRequest request;
     request.url = url;
